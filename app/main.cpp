@@ -1,10 +1,29 @@
+#include "app/main_window.h"
+#include "app/message_boxes.h"
+#include "app/url_opener.h"
+#include "app/web_engine_viewer.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QScreen>
 
 int main(int argc, char** argv) {
+  // The embedded viewer shares its graphics context with the widgets.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle("Netskim");
+  QApplication::setApplicationName(QStringLiteral("Netskim"));
+
+  netskim::QtMessageBoxes messages;
+  netskim::DesktopUrlOpener urls;
+  netskim::MainWindow window({messages, urls, netskim::WebEngineViewer::factory(),
+                              netskim::Endpoints{},
+                              QCoreApplication::applicationDirPath().toStdString()});
+  window.onClosed = [] { QCoreApplication::quit(); };
+  // Opens centred on the screen.
+  if (const QScreen* screen = window.screen()) {
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
+  }
   window.show();
   return app.exec();
 }

@@ -1,0 +1,231 @@
+#include "app/main_window.h"
+
+#include "app/blank_page.h"
+#include "app/message_boxes.h"
+#include "app/status_panels.h"
+#include "app/tab_strip.h"
+#include "app/twips.h"
+#include "app/url_opener.h"
+#include "search/downloads/download_search_page.h"
+#include "search/files/file_search_page.h"
+#include "search/images/image_search_page.h"
+#include "search/page/page_check_page.h"
+#include "search/page_controls.h"
+#include "search/web/web_search_page.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QToolBar>
+#include <QTreeWidget>
+
+// The images are compiled into the front-end library, which a static link must ask for.
+static void loadImageResources() { Q_INIT_RESOURCE(resources); }
+
+namespace netskim {
+namespace {
+
+// The window's frame and menu bar, as the outer size counts them.
+constexpr double kFrameWidthTwips = 120;
+constexpr double kFrameHeightTwips = 690;
+
+QIcon toolbarImage(const QString& file) {
+  QPixmap image(QStringLiteral(":/images/") + file);
+  // The images are drawn on a grey that stands for transparent.
+  image.setMask(image.createMaskFromColor(QColor(192, 192, 192)));
+  return QIcon(image);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Services services, QWidget* parent)
+    : QMainWindow(parent), services_(std::move(services)) {
+  loadImageResources();
+  setObjectName(QStringLiteral("Main"));
+  setWindowTitle(QStringLiteral("Netskim"));
+  setWindowIcon(QIcon(QStringLiteral(":/images/netskim.png")));
+  // A sizable border without a maximise button.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+
+  buildMenus();
+  buildClientArea();
+  buildToolbar();
+  load();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenus() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  exitmnu = file->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
+  exitmnu->setObjectName(QStringLiteral("exitmnu"));
+
+  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+  proxymnu = view->addAction(QStringLiteral("&Proxy"), this, [this] { showProxyDialog(); });
+  proxymnu->setObjectName(QStringLiteral("proxymnu"));
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  help->setObjectName(QStringLiteral("helpmnu"));
+  contentmnu = help->addAction(QStringLiteral("&Contents"), this, [this] { openHelpSite(); });
+  contentmnu->setObjectName(QStringLiteral("contentmnu"));
+  contentmnu->setShortcut(QKeySequence(Qt::Key_F1));
+  contentmnu->setShortcutContext(Qt::WindowShortcut);
+  emailauth = help->addAction(QStringLiteral("&Email Author"), this, [this] { openEmailAuthor(); });
+  emailauth->setObjectName(QStringLiteral("emailauth"));
+  webpage = help->addAction(QStringLiteral("&Webpage"), this, [this] { openHomePage(); });
+  webpage->setObjectName(QStringLiteral("webpage"));
+  help->addSeparator();
+  aboutmnu = help->addAction(QStringLiteral("&About"), this, [this] { showAboutBox(false); });
+  aboutmnu->setObjectName(QStringLiteral("aboutmnu"));
+
+  // The stop command is not in the menu bar: it is reached by Esc and the toolbar.
+  stopmnu = new QAction(QStringLiteral("Stop"), this);
+  stopmnu->setObjectName(QStringLiteral("stopmnu"));
+  stopmnu->setShortcut(QKeySequence(Qt::Key_Escape));
+  stopmnu->setShortcutContext(Qt::WindowShortcut);
+  connect(stopmnu, &QAction::triggered, this, [this] { stopCommand(); });
+  addAction(stopmnu);
+}
+
+void MainWindow::buildToolbar() {
+  Toolbar1 = new QToolBar(client_);
+  Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+  Toolbar1->setIconSize(QSize(16, 16));
+  Toolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  Toolbar1->setGeometry(twipsRect(0, 0, 9000, 360));
+  Toolbar1->setFloatable(false);
+  Toolbar1->setMovable(false);
+}
+
+void MainWindow::buildClientArea() {
+  client_ = new QWidget(this);
+  client_->setObjectName(QStringLiteral("Client"));
+  setCentralWidget(client_);
+
+  StatusBar1 = new StatusPanels(client_);
+  StatusBar1->setGeometry(twipsRect(0, 5550, 9000, 270));
+  context_ = std::make_unique<PageContext>(PageContext{
+      services_.messages, services_.urls, services_.endpoints, *StatusBar1,
+      [this] { return ProxySettings{ProxySwitch.text(), proxyHost, proxyPort}; },
+      services_.programDirectory});
+
+  TabStrip1 = new TabStrip(client_);
+  TabStrip1->setGeometry(twipsRect(0, 360, 9015, 5175));
+  TabStrip1->addTab(QStringLiteral("Search The Internet"), QStringLiteral("1"));
+  TabStrip1->addTab(QStringLiteral("Specific Page Search"), QStringLiteral("2"));
+  TabStrip1->addTab(QStringLiteral("Image Search"), QStringLiteral("3"));
+  TabStrip1->addTab(QStringLiteral("Search For Downloads"), QStringLiteral("4"));
+  TabStrip1->addTab(QStringLiteral("Specific File Search"), QStringLiteral("5"));
+  connect(TabStrip1->tabs(), &QTabBar::currentChanged, this,
+          [this] { showPageOfTag(TabStrip1->selectedTag()); });
+
+  STI = new WebSearchPage(*context_, client_);
+  SPS = new PageCheckPage(*context_, client_);
+  IMG = new ImageSearchPage(*context_, services_.viewerFactory, client_);
+  SFD = new DownloadSearchPage(*context_, client_);
+  SFS = new FileSearchPage(*context_, client_);
+  for (SearchPage* page : pages()) page->setGeometry(twipsRect(120, 720, 8775, 4695));
+}
+
+std::array<SearchPage*, 5> MainWindow::pages() const { return {STI, SPS, IMG, SFD, SFS}; }
+
+void MainWindow::load() {
+  // The blank page for the image viewer is written anew at every start; a directory that
+  // cannot be written leaves the viewer showing whatever the path gives.
+  writeBlankPage(services_.programDirectory);
+  IMG->showBlankPage();
+  IMG->IMGViewer->setSilent(true);
+
+  setOuterSizeTwips(9120, 6510);
+
+  const std::array<QString, 6> images = {
+      QStringLiteral("proxy.png"), QStringLiteral("stop.png"),    QStringLiteral("help.png"),
+      QStringLiteral("email.png"), QStringLiteral("webpage.png"), QStringLiteral("about.png")};
+  Toolbar1->addSeparator();
+  Toolbar1->addAction(toolbarImage(images[0]), QStringLiteral("Configure Proxy"), this,
+                      [this] { showProxyDialog(); });
+  Toolbar1->addSeparator();
+  Toolbar1->addAction(toolbarImage(images[1]), QStringLiteral("Stop Current Search"), this,
+                      [this] { stopCommand(); });
+  Toolbar1->addSeparator();
+  // The help button opens the help site, as the menu's Contents does.
+  Toolbar1->addAction(toolbarImage(images[2]), QStringLiteral("Help"), this,
+                      [this] { openHelpSite(); });
+  Toolbar1->addAction(toolbarImage(images[3]), QStringLiteral("E-mail Author"), this,
+                      [this] { openEmailAuthor(); });
+  Toolbar1->addAction(toolbarImage(images[4]), QStringLiteral("Webpage"), this,
+                      [this] { openHomePage(); });
+  Toolbar1->addAction(toolbarImage(images[5]), QStringLiteral("About Netskim"), this,
+                      [this] { showAboutBox(true); });
+
+  // Each of the two columns takes half of its list, less 50 twips.
+  for (QTreeWidget* list : {STI->ListView1, SPS->ListView2}) {
+    const double half = pixelsToTwips(list->width()) / 2 - 50;
+    setColumnWidthTwips(list, 0, half);
+    setColumnWidthTwips(list, 1, half);
+  }
+
+  SPS->Combo1->addItems({QStringLiteral("Any Keyword"), QStringLiteral("All Keyword/s"),
+                         QStringLiteral("Exact Search")});
+  SPS->Combo1->setCurrentIndex(0);
+
+  TabStrip1->tabs()->setCurrentIndex(0);
+  showPageOfTag(QStringLiteral("1"));
+}
+
+void MainWindow::showPageOfTag(const QString& tag) {
+  bool isNumber = false;
+  const int number = tag.toInt(&isNumber);
+  if (!isNumber || number < 1 || number > 5) return;
+  const auto all = pages();
+  for (size_t i = 0; i < all.size(); ++i) all[i]->setVisible(static_cast<int>(i) + 1 == number);
+}
+
+void MainWindow::stopCommand() {
+  bool isNumber = false;
+  const int number = TabStrip1->selectedTag().toInt(&isNumber);
+  if (!isNumber || number < 1 || number > 5) return;
+  if (!pages()[static_cast<size_t>(number - 1)]->stop()) return;
+  services_.messages.show(this, MessageIcon::Critical, kProductName,
+                          QStringLiteral("User cancel the operation"));
+}
+
+double MainWindow::outerWidthTwips() const { return pixelsToTwips(width()) + kFrameWidthTwips; }
+
+double MainWindow::outerHeightTwips() const {
+  return pixelsToTwips(height() - menuBar()->sizeHint().height()) + kFrameHeightTwips;
+}
+
+void MainWindow::setOuterSizeTwips(double width, double height) {
+  const int menuHeight = menuBar()->sizeHint().height();
+  resize(twipsToPixels(width - kFrameWidthTwips),
+         twipsToPixels(height - kFrameHeightTwips) + menuHeight);
+}
+
+void MainWindow::openHelpSite() {
+  services_.urls.open(QString::fromLatin1(services_.endpoints.helpSite));
+}
+
+void MainWindow::openEmailAuthor() {
+  services_.urls.open(QStringLiteral("mailto:") +
+                      QString::fromLatin1(services_.endpoints.authorEmail));
+}
+
+void MainWindow::openHomePage() {
+  services_.urls.open(QString::fromLatin1(services_.endpoints.homePage));
+}
+
+void MainWindow::showProxyDialog() {}
+
+void MainWindow::showAboutBox(bool) {}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  QMainWindow::closeEvent(event);
+  if (event->isAccepted() && onClosed) onClosed();
+}
+
+}  // namespace netskim

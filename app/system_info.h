@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/registry.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace netskim {
+
+// Reads the value SubKeyRef of the key KeyName under KeyRoot. A string value becomes KeyVal as
+// stored (without its terminating NUL), a 32-bit number its decimal text; a value of another
+// type leaves KeyVal as passed. A missing key or value, or an empty one, sets KeyVal empty and
+// gives false.
+bool GetKeyValue(Registry& registry, std::uint32_t KeyRoot, std::string_view KeyName,
+                 std::string_view SubKeyRef, std::string& KeyVal);
+
+// The path of the system information tool, as the registry names it; empty when there is
+// none. fileExists is asked only about a path built from the tool's directory, never about a
+// path the registry gives in full.
+std::optional<std::string> findSystemInfoTool(
+    Registry& registry, const std::function<bool(const std::string&)>& fileExists);
+
+// What the About box says when no tool is found or it cannot be started.
+inline constexpr std::string_view kSystemInfoUnavailable =
+    "System Information Is Unavailable At This Time";
+
+}  // namespace netskim

@@ -1,0 +1,81 @@
+#include "search/page_controls.h"
+
+#include "app/twips.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTreeWidget>
+
+namespace netskim {
+namespace {
+
+template <typename Control>
+Control* place(Control* control, const char* name, TwipsBox box) {
+  control->setObjectName(QString::fromLatin1(name));
+  control->setGeometry(twipsRect(box.left, box.top, box.width, box.height));
+  return control;
+}
+
+}  // namespace
+
+QLabel* addLabel(QWidget* page, const char* name, const QString& text, TwipsBox box) {
+  return place(new QLabel(text, page), name, box);
+}
+
+QLineEdit* addEntryBox(QWidget* page, const char* name, QLabel* label, TwipsBox box) {
+  auto* entry = place(new QLineEdit(page), name, box);
+  // Screen readers and UI automation find the box by its label.
+  if (label) label->setBuddy(entry);
+  return entry;
+}
+
+QPushButton* addButton(QWidget* page, const char* name, const QString& caption, TwipsBox box) {
+  auto* button = place(new QPushButton(caption, page), name, box);
+  button->setAutoDefault(false);
+  return button;
+}
+
+QComboBox* addDropDownList(QWidget* page, const char* name, TwipsBox box) {
+  auto* list = place(new QComboBox(page), name, box);
+  list->setEditable(false);
+  return list;
+}
+
+QTreeWidget* addReportList(QWidget* page, const char* name, const QStringList& columns,
+                           std::initializer_list<int> columnWidths, TwipsBox box) {
+  auto* list = place(new QTreeWidget(page), name, box);
+  list->setColumnCount(static_cast<int>(columns.size()));
+  list->setHeaderLabels(columns);
+  list->setRootIsDecorated(false);
+  list->setItemsExpandable(false);
+  list->setUniformRowHeights(true);
+  list->setAllColumnsShowFocus(true);
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->header()->setStretchLastSection(false);
+  int column = 0;
+  for (int width : columnWidths) setColumnWidthTwips(list, column++, width);
+  return list;
+}
+
+QSlider* addPageSlider(QWidget* page, const char* name, TwipsBox box) {
+  auto* slider = place(new QSlider(Qt::Horizontal, page), name, box);
+  slider->setRange(1, 10);
+  slider->setValue(1);
+  slider->setPageStep(1);
+  slider->setTickPosition(QSlider::TicksBelow);
+  slider->setTickInterval(1);
+  // Nothing to page through before a first search has found several result pages.
+  slider->setEnabled(false);
+  return slider;
+}
+
+void setColumnWidthTwips(QTreeWidget* list, int column, double twips) {
+  list->setColumnWidth(column, twipsToPixels(twips));
+}
+
+}  // namespace netskim

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "search/hidden_text.h"
+#include "search/search_page.h"
+
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QTreeWidget;
+
+namespace netskim {
+
+// "Search The Internet": keywords in, addresses and titles out, 30 to a result page.
+class WebSearchPage : public SearchPage {
+ public:
+  WebSearchPage(PageContext& context, QWidget* parent);
+
+  // The search start, from the Search button and from Enter in the keyword box.
+  void startSearch();
+
+  QLabel* Label1;
+  QLineEdit* Text1;
+  QPushButton* Command1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Label5;
+  QTreeWidget* ListView1;
+  QSlider* Slider1;
+
+  // Hidden working storage: the response body, the page limit and the result lists.
+  HiddenText Text2;
+  HiddenText Text3;
+  std::vector<std::string> List1, List2, List3, List4;
+
+ protected:
+  void receiveBody(const std::string& body) override;
+  void clearBody() override;
+  void resetResultDisplay() override;
+};
+
+}  // namespace netskim

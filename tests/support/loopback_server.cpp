@@ -1,0 +1,113 @@
+#include "loopback_server.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
+
+namespace netskim::test {
+
+Reply Reply::ok(const QByteArray& body) {
+  Reply reply;
+  reply.bytes = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n" + body;
+  return reply;
+}
+
+LoopbackServer::LoopbackServer() {
+  server_.listen(QHostAddress::LocalHost, 0);
+  connect(&server_, &QTcpServer::newConnection, this, &LoopbackServer::accept);
+}
+
+LoopbackServer::~LoopbackServer() { server_.close(); }
+
+void LoopbackServer::accept() {
+  while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    ++connections_;
+    socket->setParent(this);
+    Reply reply = defaultReply;
+    if (!queued_.empty()) {
+      reply = std::move(queued_.front());
+      queued_.pop_front();
+    }
+    if (reply.closeAtOnce) {
+      socket->disconnectFromHost();
+      continue;
+    }
+    auto received = std::make_shared<QByteArray>();
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket, received, reply] {
+      const bool hadRequest = received->contains("\r\n\r\n");
+      received->append(socket->readAll());
+      if (hadRequest || !received->contains("\r\n\r\n")) return;
+      requests_.append(received->left(received->indexOf("\r\n\r\n") + 4));
+      send(socket, reply);
+    });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+  }
+}
+
+void LoopbackServer::send(QTcpSocket* socket, const Reply& reply) {
+  auto finish = [this, reply](QTcpSocket* s) {
+    if (reply.floodTo > 0) {
+      flood(s, reply.floodTo - reply.bytes.size());
+    } else if (reply.closeAfter) {
+      s->disconnectFromHost();
+    }
+  };
+  if (reply.trickleChunk <= 0) {
+    socket->write(reply.bytes);
+    finish(socket);
+    return;
+  }
+  // Trickle: one piece per tick until everything has gone out.
+  QPointer<QTcpSocket> guarded(socket);
+  auto offset = std::make_shared<qsizetype>(0);
+  auto* timer = new QTimer(socket);
+  timer->setInterval(reply.trickleIntervalMs);
+  connect(timer, &QTimer::timeout, this, [guarded, timer, offset, reply, finish] {
+    if (!guarded) return;
+    guarded->write(reply.bytes.mid(*offset, reply.trickleChunk));
+    *offset += reply.trickleChunk;
+    if (*offset >= reply.bytes.size()) {
+      timer->stop();
+      finish(guarded);
+    }
+  });
+  timer->start();
+}
+
+void LoopbackServer::flood(QTcpSocket* socket, qint64 remaining) {
+  if (remaining <= 0 || socket->state() != QAbstractSocket::ConnectedState) {
+    socket->disconnectFromHost();
+    return;
+  }
+  // Keep about a megabyte in flight; write more as it drains.
+  const qint64 piece = qMin<qint64>(remaining, 1 << 20);
+  socket->write(QByteArray(piece, 'x'));
+  QPointer<QTcpSocket> guarded(socket);
+  auto left = std::make_shared<qint64>(remaining - piece);
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = connect(socket, &QTcpSocket::bytesWritten, this, [this, guarded, left, connection] {
+    if (!guarded) return;
+    if (guarded->bytesToWrite() > 0) return;
+    disconnect(*connection);
+    flood(guarded, *left);
+  });
+}
+
+bool LoopbackServer::waitForRequests(int count, int timeoutMs) {
+  return waitUntil([&] { return requests_.size() >= count; }, timeoutMs);
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+  QDeadlineTimer deadline(timeoutMs);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+}  // namespace netskim::test

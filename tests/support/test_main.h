@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QApplication>
+#include <QtTest>
+
+#include <unistd.h>
+
+// Runs a QtTest class offscreen. The embedded viewer's sandbox cannot run as root, so it is
+// switched off then and only then.
+#define NETSKIM_TEST_MAIN(TestClass)                                   \
+  int main(int argc, char** argv) {                                    \
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                \
+      qputenv("QT_QPA_PLATFORM", "offscreen");                         \
+    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");   \
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);        \
+    QApplication app(argc, argv);                                      \
+    TestClass test;                                                    \
+    return QTest::qExec(&test, argc, argv);                            \
+  }

@@ -1,0 +1,168 @@
+// The stop command: Esc and the toolbar's stop button end the search of the tab in front.
+#include "app/main_window.h"
+#include "app/status_panels.h"
+#include "app/tab_strip.h"
+#include "search/downloads/download_search_page.h"
+#include "search/files/file_search_page.h"
+#include "search/images/image_search_page.h"
+#include "search/page/page_check_page.h"
+#include "search/web/web_search_page.h"
+#include "test_main.h"
+#include "test_window.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QTreeWidget>
+
+using namespace netskim;
+using namespace netskim::test;
+
+namespace {
+
+// A reply that never ends: the exchange stays running until it is stopped.
+Reply heldOpen() {
+  Reply reply;
+  reply.bytes = "HTTP/1.1 200 OK\r\n\r\npartial";
+  reply.closeAfter = false;
+  return reply;
+}
+
+void startRunning(TestWindow& t, SearchPage* page) {
+  page->searchButton()->setEnabled(false);
+  page->statusTimer().start();
+  const int before = t.server.requests().size();
+  page->startExchange("127.0.0.1", [] { return std::string("/"); });
+  QVERIFY(t.server.waitForRequests(before + 1));
+  QVERIFY(waitUntil([&] { return !page->exchange().responseBuffer().empty(); }));
+}
+
+void showTab(MainWindow& w, int index) {
+  w.show();
+  w.TabStrip1->tabs()->setCurrentIndex(index);
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+void expectStopped(TestWindow& t, SearchPage* page) {
+  QCOMPARE(page->exchange().stateCode(), 0);
+  QVERIFY(page->searchButton()->isEnabled());
+  QVERIFY(!page->statusTimer().isActive());
+  QCOMPARE(t.window->StatusBar1->panel1(), QStringLiteral("Closed"));
+  QCOMPARE(t.window->StatusBar1->panel2(), QString());
+}
+
+}  // namespace
+
+class StopTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void escInTheKeywordBoxStopsTheRunningSearchOnce() {
+    TestWindow t;
+    t.server.defaultReply = heldOpen();
+    MainWindow& w = *t.window;
+    showTab(w, 0);
+    w.STI->Label3->setText("42");
+    new QTreeWidgetItem(w.STI->ListView1, QStringList{"http://a.test/", "A"});
+    w.STI->Text2.set("old body");
+    startRunning(t, w.STI);
+    w.STI->Text1->setFocus();
+    QTest::keyClick(w.STI->Text1, Qt::Key_Escape);
+
+    QCOMPARE(t.messages.shown.size(), 1);
+    QCOMPARE(t.messages.shown.first().icon, MessageIcon::Critical);
+    QCOMPARE(t.messages.shown.first().title, QStringLiteral("Netskim"));
+    QCOMPARE(t.messages.shown.first().text, QStringLiteral("User cancel the operation"));
+    expectStopped(t, w.STI);
+    QCOMPARE(w.STI->Text2.text(), std::string());
+    QCOMPARE(w.STI->ListView1->topLevelItemCount(), 0);
+    // The count and what had arrived stay as they were.
+    QCOMPARE(w.STI->Label3->text(), QStringLiteral("42"));
+    QVERIFY(w.STI->exchange().responseBuffer().find("partial") != std::string::npos);
+  }
+
+  void stoppingAnIdleTabShowsNothing() {
+    TestWindow t;
+    t.window->stopmnu->trigger();
+    t.window->Toolbar1->actions()[3]->trigger();
+    QVERIFY(t.messages.shown.isEmpty());
+    QCOMPARE(t.window->StatusBar1->panel1(), QString());
+  }
+
+  void onlyTheTabInFrontIsStopped() {
+    TestWindow t;
+    t.server.queue(heldOpen());
+    MainWindow& w = *t.window;
+    startRunning(t, w.STI);
+    w.TabStrip1->tabs()->setCurrentIndex(2);
+    w.Toolbar1->actions()[3]->trigger();
+    QVERIFY(t.messages.shown.isEmpty());
+    QCOMPARE(w.STI->exchange().stateCode(), 7);
+    QVERIFY(w.STI->statusTimer().isActive());
+  }
+
+  void stoppingTheImageTabShowsTheBlankPage() {
+    TestWindow t;
+    t.server.defaultReply = heldOpen();
+    MainWindow& w = *t.window;
+    w.TabStrip1->tabs()->setCurrentIndex(2);
+    startRunning(t, w.IMG);
+    t.viewer()->navigations.clear();
+    w.Toolbar1->actions()[3]->trigger();
+    QCOMPARE(t.messages.texts(), QStringList({"User cancel the operation"}));
+    expectStopped(t, w.IMG);
+    QCOMPARE(t.viewer()->navigations, QStringList({t.directory.path() + "/blank.html"}));
+  }
+
+  void stoppingTheFileTabLeavesTheDownloadSearchRunning() {
+    TestWindow t;
+    t.server.defaultReply = heldOpen();
+    MainWindow& w = *t.window;
+    startRunning(t, w.SFD);
+    startRunning(t, w.SFS);
+    w.TabStrip1->tabs()->setCurrentIndex(4);
+    w.stopmnu->trigger();
+    QCOMPARE(w.SFS->exchange().stateCode(), 0);
+    QCOMPARE(w.SFD->exchange().stateCode(), 7);
+    QVERIFY(w.SFD->statusTimer().isActive());
+  }
+
+  void escInBoxesWithoutAStopOfTheirOwnStopsTheTabInFront_data() {
+    QTest::addColumn<int>("tab");
+    QTest::newRow("Text4") << 1;
+    QTest::newRow("Text7") << 2;
+  }
+
+  void escInBoxesWithoutAStopOfTheirOwnStopsTheTabInFront() {
+    QFETCH(int, tab);
+    TestWindow t;
+    t.server.defaultReply = heldOpen();
+    MainWindow& w = *t.window;
+    showTab(w, tab);
+    SearchPage* page = w.pages()[size_t(tab)];
+    startRunning(t, page);
+    QLineEdit* box = tab == 1 ? w.SPS->Text4 : w.IMG->Text7;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Escape);
+    QCOMPARE(t.messages.texts(), QStringList({"User cancel the operation"}));
+    expectStopped(t, page);
+  }
+
+  void aStoppedTabCanSearchAgainAndComplete() {
+    TestWindow t;
+    t.server.queue(heldOpen());
+    MainWindow& w = *t.window;
+    startRunning(t, w.SFS);
+    w.TabStrip1->tabs()->setCurrentIndex(4);
+    w.stopmnu->trigger();
+    w.SFS->startExchange("127.0.0.1", [] { return std::string("/"); });
+    QVERIFY(waitUntil([&] { return w.SFS->Text16.text() == "<html></html>"; }));
+  }
+};
+
+NETSKIM_TEST_MAIN(StopTest)
+#include "stop_test.moc"

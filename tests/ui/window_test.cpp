@@ -1,0 +1,329 @@
+// The main window as it stands after start-up: controls, menus, toolbar, generated files,
+// tab switching, keys and menu commands.
+#include "app/blank_page.h"
+#include "app/main_window.h"
+#include "app/status_panels.h"
+#include "app/tab_strip.h"
+#include "app/twips.h"
+#include "app/web_engine_viewer.h"
+#include "search/downloads/download_search_page.h"
+#include "search/files/file_search_page.h"
+#include "search/images/image_search_page.h"
+#include "search/page/page_check_page.h"
+#include "search/web/web_search_page.h"
+#include "test_main.h"
+#include "test_window.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWebEngineView>
+
+using namespace netskim;
+using namespace netskim::test;
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList headerCaptions(const QTreeWidget* list) {
+  QStringList captions;
+  for (int i = 0; i < list->columnCount(); ++i) captions << list->headerItem()->text(i);
+  return captions;
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startsWithTheWindowAndItsPages() {
+    TestWindow t;
+    MainWindow& w = *t.window;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Netskim"));
+    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(w.outerWidthTwips(), 9120.0);
+    QCOMPARE(w.outerHeightTwips(), 6510.0);
+
+    QTabBar* tabs = w.TabStrip1->tabs();
+    QCOMPARE(tabs->count(), 5);
+    const QStringList captions = {"Search The Internet", "Specific Page Search", "Image Search",
+                                  "Search For Downloads", "Specific File Search"};
+    for (int i = 0; i < 5; ++i) {
+      QCOMPARE(tabs->tabText(i), captions[i]);
+      QCOMPARE(tabs->tabData(i).toString(), QString::number(i + 1));
+    }
+    QCOMPARE(tabs->currentIndex(), 0);
+    QVERIFY(!w.STI->isHidden());
+    for (SearchPage* page : {static_cast<SearchPage*>(w.SPS), static_cast<SearchPage*>(w.IMG),
+                             static_cast<SearchPage*>(w.SFD), static_cast<SearchPage*>(w.SFS)})
+      QVERIFY(page->isHidden());
+
+    QCOMPARE(w.StatusBar1->panel1(), QString());
+    QCOMPARE(w.StatusBar1->panel2(), QString());
+    for (QLabel* count : {w.STI->Label3, w.IMG->Label11, w.SFD->Label15})
+      QCOMPARE(count->text(), QStringLiteral("0"));
+    for (QLabel* time : {w.STI->Label5, w.IMG->Label12})
+      QCOMPARE(time->text(), QStringLiteral("0.0 Second/s"));
+    QCOMPARE(w.STI->Command1->text(), QStringLiteral("&Search "));
+    for (SearchPage* page : w.pages()) {
+      QVERIFY(page->searchButton()->isEnabled());
+      QVERIFY(!page->statusTimer().isActive());
+      QCOMPARE(page->exchange().stateCode(), 0);
+    }
+    QCOMPARE(w.STI->statusTimer().interval(), 10);
+    QCOMPARE(w.SFS->statusTimer().interval(), 100);
+    QCOMPARE(w.ProxySwitch.text(), std::string("off"));
+
+    QCOMPARE(w.SPS->Combo1->count(), 3);
+    QCOMPARE(w.SPS->Combo1->itemText(0), QStringLiteral("Any Keyword"));
+    QCOMPARE(w.SPS->Combo1->itemText(1), QStringLiteral("All Keyword/s"));
+    QCOMPARE(w.SPS->Combo1->itemText(2), QStringLiteral("Exact Search"));
+    QCOMPARE(w.SPS->Combo1->currentIndex(), 0);
+  }
+
+  void placesEveryControlInTwips_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");
+    const struct { const char* name; QRect box; } table[] = {
+        {"STI", {120, 720, 8775, 4695}},     {"Label1", {120, 480, 855, 255}},
+        {"Text1", {960, 480, 1935, 285}},    {"Command1", {3000, 480, 1215, 375}},
+        {"Label3", {6840, 240, 1815, 255}},  {"ListView1", {45, 960, 8655, 3300}},
+        {"Slider1", {1200, 4320, 6135, 255}}, {"Text4", {600, 480, 2055, 285}},
+        {"Combo1", {5760, 480, 1335, 315}},  {"ListView2", {45, 960, 8655, 3615}},
+        {"IMGViewer", {45, 960, 8655, 3300}}, {"Label14", {5640, 480, 855, 255}},
+        {"Label16", {120, 480, 735, 255}},   {"Text11", {960, 480, 1935, 285}},
+        {"TabStrip1", {0, 360, 9015, 5175}}, {"Toolbar1", {0, 0, 9000, 360}},
+        {"StatusBar1", {0, 5550, 9000, 270}},
+    };
+    for (const auto& row : table) QTest::newRow(row.name) << QString(row.name) << row.box;
+  }
+
+  void placesEveryControlInTwips() {
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    TestWindow t;
+    auto* control = t.window->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(),
+             twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+  }
+
+  void namesColumnsAndSetsTheirWidths() {
+    TestWindow t;
+    MainWindow& w = *t.window;
+    QCOMPARE(headerCaptions(w.STI->ListView1),
+             QStringList({"Website Address", "Short Description"}));
+    QCOMPARE(headerCaptions(w.SPS->ListView2), QStringList({"Keyword", "Found/Not Found"}));
+    QCOMPARE(headerCaptions(w.SFD->ListView3),
+             QStringList({"Program Name", "Description", "OS", "File Size", "License"}));
+    QCOMPARE(headerCaptions(w.SFS->ListView4), QStringList({"FileName", "FilePath", "FileSize"}));
+    // The first two lists split their width in two, less 50 twips a column.
+    for (QTreeWidget* list : {w.STI->ListView1, w.SPS->ListView2}) {
+      const int half = twipsToPixels(pixelsToTwips(list->width()) / 2 - 50);
+      QCOMPARE(list->columnWidth(0), half);
+      QCOMPARE(list->columnWidth(1), half);
+    }
+    QCOMPARE(w.SFD->ListView3->columnWidth(1), twipsToPixels(4630));
+    QCOMPARE(w.SFS->ListView4->columnWidth(1), twipsToPixels(9102));
+  }
+
+  void labelsEveryEntryBox() {
+    TestWindow t;
+    const struct { const char* box; const char* label; } pairs[] = {
+        {"Text1", "Keyword/s:"}, {"Text4", "URL:"},       {"Text5", "Keyword/s:"},
+        {"Text7", "Keyword/s:"}, {"Text10", "Keyword/s:"}, {"Text11", "Filename:"}};
+    for (const auto& pair : pairs) {
+      auto* box = t.window->findChild<QLineEdit*>(pair.box);
+      QVERIFY(box);
+      bool found = false;
+      for (QLabel* label : t.window->findChildren<QLabel*>())
+        if (label->buddy() == box) found = label->text() == QString(pair.label);
+      QVERIFY2(found, pair.box);
+    }
+  }
+
+  void offersMenusWithAccessKeys() {
+    TestWindow t;
+    QStringList titles;
+    for (QAction* menu : t.window->menuBar()->actions()) titles << menu->text();
+    QCOMPARE(titles, QStringList({"&File", "&View", "&Help"}));
+    QCOMPARE(t.window->exitmnu->text(), QStringLiteral("E&xit"));
+    QCOMPARE(t.window->proxymnu->text(), QStringLiteral("&Proxy"));
+    QCOMPARE(t.window->contentmnu->shortcut(), QKeySequence(Qt::Key_F1));
+    // The stop command is reachable by Esc and the toolbar, not from the menu bar.
+    for (QAction* menu : t.window->menuBar()->actions())
+      QVERIFY(!menu->menu()->actions().contains(t.window->stopmnu));
+    QCOMPARE(t.window->stopmnu->shortcut(), QKeySequence(Qt::Key_Escape));
+  }
+
+  void offersTheNineToolbarButtons() {
+    TestWindow t;
+    const QList<QAction*> buttons = t.window->Toolbar1->actions();
+    QCOMPARE(buttons.size(), 9);
+    const QStringList tips = {"", "Configure Proxy", "", "Stop Current Search", "",
+                              "Help", "E-mail Author", "Webpage", "About Netskim"};
+    for (int i = 0; i < 9; ++i) {
+      QCOMPARE(buttons[i]->isSeparator(), tips[i].isEmpty());
+      if (tips[i].isEmpty()) continue;
+      QCOMPARE(buttons[i]->toolTip(), tips[i]);
+      QCOMPARE(buttons[i]->icon().availableSizes().value(0), QSize(16, 16));
+    }
+  }
+
+  void opensTheAddressesOfTheHelpMenuAndToolbar() {
+    TestWindow t;
+    t.window->contentmnu->trigger();
+    t.window->emailauth->trigger();
+    t.window->webpage->trigger();
+    const QList<QAction*> buttons = t.window->Toolbar1->actions();
+    buttons[5]->trigger();
+    buttons[6]->trigger();
+    buttons[7]->trigger();
+    const Endpoints& e = t.window->services().endpoints;
+    const QString help = QString::fromStdString(e.helpSite);
+    const QString mail = "mailto:" + QString::fromStdString(e.authorEmail);
+    const QString home = QString::fromStdString(e.homePage);
+    QCOMPARE(t.urls.opened, QStringList({help, mail, home, help, mail, home}));
+  }
+
+  void writesTheBlankPageByteForByte() {
+    TestWindow t;
+    const QString dir = t.directory.path();
+    QCOMPARE(readFile(dir + "/blank.html"),
+             QByteArray("<HTML><frameset rows=100% border=0><frame noresize scrolling=auto "
+                        "name=blank src=blank.htm></frame></frameset></HTML>"));
+    const QByteArray page = readFile(dir + "/blank.htm");
+    QVERIFY(page.endsWith("</body>\r\n</html>\r\n"));
+    QList<QByteArray> lines = page.split('\n');
+    QCOMPARE(lines.takeLast(), QByteArray());
+    QCOMPARE(lines.size(), 53);
+    auto leading = [](const QByteArray& line) {
+      int n = 0;
+      while (n < line.size() && line[n] == ' ') ++n;
+      return n;
+    };
+    for (int number = 1; number <= 53; ++number) {
+      const QByteArray& line = lines[number - 1];
+      QVERIFY2(line.endsWith('\r'), QByteArray::number(number));
+      int blanks = 0;
+      if (number >= 7 && number <= 35) blanks = 4;
+      if (number == 36) blanks = 5;
+      if (number == 37 || number == 42 || number == 43) blanks = 8;
+      if ((number >= 38 && number <= 41) || number == 44) blanks = 20;
+      if (number == 45 || number == 46) blanks = 16;
+      if (number == 47) blanks = 12;
+      if (number == 48) blanks = 9;
+      QCOMPARE(leading(line), blanks);
+    }
+    QCOMPARE(lines[41], QByteArray("        \r"));
+    QCOMPARE(lines[50], QByteArray("<BODY onKeyDown=\"onKeyDown();\" MARGINHEIGHT=\"0\" "
+                                   "MARGINWIDTH=\"0\" TOPMARGIN=\"0\" LEFTMARGIN=\"0\">\r"));
+    QCOMPARE(page, QByteArray(blankPageText().data(), qsizetype(blankPageText().size())));
+  }
+
+  void replacesALongerOldBlankPage() {
+    QTemporaryDir dir;
+    QFile old(dir.path() + "/blank.htm");
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100000, 'o'));
+    old.close();
+    QVERIFY(writeBlankPage(dir.path().toStdString() + "/"));
+    QCOMPARE(readFile(dir.path() + "/blank.htm"),
+             QByteArray(blankPageText().data(), qsizetype(blankPageText().size())));
+  }
+
+  void startsInADirectoryThatCannotBeWritten() {
+    FakeMessageBoxes messages;
+    FakeUrlOpener urls;
+    MainWindow window(Services{messages, urls,
+                               [](QWidget* p) { return std::make_unique<FakeHtmlViewer>(p); },
+                               Endpoints{}, "/nonexistent/netskim"});
+    auto* viewer = dynamic_cast<FakeHtmlViewer*>(window.IMG->IMGViewer.get());
+    QCOMPARE(viewer->navigations, QStringList({"/nonexistent/netskim/blank.html"}));
+    QVERIFY(messages.shown.isEmpty());
+  }
+
+  void pointsTheSilentViewerAtTheBlankPage() {
+    TestWindow t;
+    QCOMPARE(t.viewer()->navigations, QStringList({t.directory.path() + "/blank.html"}));
+    QVERIFY(t.viewer()->silent);
+  }
+
+  void showsTheBlankFramesetInTheRealViewer() {
+    TestWindow t(true);
+    auto* viewer = static_cast<WebEngineViewer*>(t.window->IMG->IMGViewer.get());
+    QSignalSpy loaded(viewer->view(), &QWebEngineView::loadFinished);
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(loaded.first().first().toBool(), true);
+    QVariant frameName;
+    viewer->view()->page()->runJavaScript(
+        "window.frames.length + ':' + window.frames[0].name + ':' + "
+        "window.frames[0].document.body.childElementCount",
+        [&](const QVariant& result) { frameName = result; });
+    QVERIFY(waitUntil([&] { return frameName.isValid(); }, 10000));
+    QCOMPARE(frameName.toString(), QStringLiteral("1:blank:0"));
+  }
+
+  void switchesPagesByTabTag() {
+    TestWindow t;
+    MainWindow& w = *t.window;
+    w.TabStrip1->tabs()->setCurrentIndex(2);
+    QVERIFY(!w.IMG->isHidden());
+    QVERIFY(w.STI->isHidden());
+    // Selecting the tab in front again leaves its page shown.
+    w.TabStrip1->tabs()->setCurrentIndex(2);
+    QVERIFY(!w.IMG->isHidden());
+    // A tag that is not a page number changes nothing.
+    w.showPageOfTag("7");
+    w.showPageOfTag("x");
+    QVERIFY(!w.IMG->isHidden());
+    w.TabStrip1->tabs()->setCurrentIndex(4);
+    QVERIFY(!w.SFS->isHidden());
+    QVERIFY(w.IMG->isHidden());
+  }
+
+  void enterInTheAddressBoxMovesToTheKeywords() {
+    TestWindow t;
+    MainWindow& w = *t.window;
+    w.show();
+    w.TabStrip1->tabs()->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    w.SPS->Text4->setFocus();
+    QTest::keyClick(w.SPS->Text4, Qt::Key_Return);
+    QVERIFY(waitUntil([&] { return w.SPS->Text5->hasFocus(); }, 2000));
+    QVERIFY(t.server.requests().isEmpty());
+    QCOMPARE(w.SPS->exchange().stateCode(), 0);
+  }
+
+  void everyEditEnablesItsSearchButton() {
+    TestWindow t;
+    MainWindow& w = *t.window;
+    const struct { QLineEdit* box; QPushButton* button; } pairs[] = {
+        {w.STI->Text1, w.STI->Command1},  {w.SPS->Text4, w.SPS->Command2},
+        {w.SPS->Text5, w.SPS->Command2},  {w.IMG->Text7, w.IMG->Command3},
+        {w.SFD->Text10, w.SFD->Command4}, {w.SFS->Text11, w.SFS->Command5}};
+    for (const auto& pair : pairs) {
+      pair.button->setEnabled(false);
+      QTest::keyClicks(pair.box, "a");
+      QVERIFY(pair.button->isEnabled());
+    }
+  }
+};
+
+NETSKIM_TEST_MAIN(WindowTest)
+#include "window_test.moc"
