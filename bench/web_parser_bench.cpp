@@ -1,0 +1,104 @@
+// The web results parser on a 30-result page padded to 1 MiB with snippet markup, against one
+// memmem pass that counts the result starts in the same bytes. The ratio of the two is printed
+// at the end.
+#include "search/web/web_results.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr size_t kPageSize = 1 << 20;
+constexpr int kResults = 30;
+
+// Markup of the kind that fills a result page between the links: tags every few words.
+std::string snippet(int result, size_t size) {
+  const std::string piece =
+      "<font size=-1>Words from the page about <b>keyword</b> and more&nbsp;text, "
+      "<br><span class=a>www.site" + std::to_string(result) +
+      ".example/path/ - 12k - </span><nobr><a class=fl href=/search?q=cache:x>Cached</a>"
+      "</nobr></font>\n";
+  std::string text;
+  while (text.size() + piece.size() <= size) text += piece;
+  text.append(size - text.size(), ' ');
+  return text;
+}
+
+const std::string& resultPage() {
+  static const std::string page = [] {
+    std::string text =
+        "<html><head><title>keyword - Search</title></head><body>\n"
+        "<table><tr><td>Results <b>1</b> - <b>30</b> of about <b>1,234,567</b>. "
+        "Search took <b>0.27</b> seconds.</td></tr></table>\n";
+    const std::string tail = "</body></html>\n";
+    const size_t perResult = (kPageSize - text.size() - tail.size()) / kResults;
+    for (int i = 0; i < kResults; ++i) {
+      const std::string address = "http://www.site" + std::to_string(i) + ".example/page.html";
+      const std::string entry =
+          "<p><a href=" + (i % 2 ? address : "/url?sa=U&start=1&q=" + address + "&e=97") +
+          ">A <b>keyword</b> page number " + std::to_string(i) + "</a><br>\n";
+      text += entry + snippet(i, perResult - entry.size());
+    }
+    text.append(kPageSize - tail.size() - text.size(), ' ');
+    return text + tail;
+  }();
+  return page;
+}
+
+size_t countWithMemmem(const std::string& text) {
+  size_t count = 0;
+  const char* at = text.data();
+  const char* end = text.data() + text.size();
+  while (const void* hit = memmem(at, static_cast<size_t>(end - at), "<p><a", 5)) {
+    ++count;
+    at = static_cast<const char*>(hit) + 5;
+  }
+  return count;
+}
+
+void BM_MemmemCount(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(countWithMemmem(resultPage()));
+  state.counters["bytes"] = static_cast<double>(resultPage().size());
+  state.counters["results"] = static_cast<double>(countWithMemmem(resultPage()));
+}
+BENCHMARK(BM_MemmemCount)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseWebResults(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(netskim::parseWebResults(resultPage()));
+  state.counters["rows"] = static_cast<double>(netskim::parseWebResults(resultPage()).rows.size());
+}
+BENCHMARK(BM_ParseWebResults)->Unit(benchmark::kMicrosecond);
+
+// Collects each run's time per iteration so the ratio can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      const double perIteration = run.GetAdjustedRealTime();
+      if (run.benchmark_name().rfind("BM_MemmemCount", 0) == 0) baseline_ = perIteration;
+      if (run.benchmark_name().rfind("BM_ParseWebResults", 0) == 0) measured_ = perIteration;
+    }
+  }
+  double ratio() const { return baseline_ > 0 ? measured_ / baseline_ : 0; }
+
+ private:
+  double baseline_ = 0;
+  double measured_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::cout << "Web results parser / memmem count: " << reporter.ratio()
+            << "x (aim: at most 3x)\n";
+  benchmark::Shutdown();
+  return 0;
+}

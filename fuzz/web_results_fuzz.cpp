@@ -1,0 +1,62 @@
+// The web results parser and the page reader on arbitrary bytes: besides not crashing, the
+// answer must hang together (aligned lists, fields from inside the page, a page limit that
+// is a number).
+#include "search/page_reader.h"
+#include "search/web/web_results.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+void require(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+bool isPageLimit(const std::string& text) {
+  if (text.empty() || text[0] == '0') return false;
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+void checkResults(std::string_view page, const netskim::WebResults& results) {
+  require(results.changed == !page.empty());
+  require(results.linkStarts.size() == results.rows.size());
+  require(results.rawTitles.size() == results.rows.size());
+  for (size_t i = 0; i < results.rows.size(); ++i) {
+    require(results.linkStarts[i] >= 1 && results.linkStarts[i] <= static_cast<netskim::PagePosition>(page.size()));
+    require(page.find(results.rows[i].address) != std::string_view::npos);
+    require(page.find(results.rawTitles[i]) != std::string_view::npos);
+  }
+  if (results.pageLimit) require(isPageLimit(*results.pageLimit));
+  if (results.sliderMaximum) require(*results.sliderMaximum >= 1 && *results.sliderMaximum <= 8);
+  if (results.showNoSiteFound) require(results.rows.empty() && !results.pageLimit);
+}
+
+// Two positions from the first bytes, read anywhere on the page, near it or far off.
+void checkReader(std::string_view page) {
+  netskim::PagePosition from = 0;
+  netskim::PagePosition to = 0;
+  if (page.size() < sizeof from + sizeof to) return;
+  std::memcpy(&from, page.data(), sizeof from);
+  std::memcpy(&to, page.data() + sizeof from, sizeof to);
+  const netskim::PageReader reader(page);
+  const std::string_view field = reader.field(from, to);
+  require(field.empty() ||
+          (field.data() >= page.data() && field.data() + field.size() <= page.data() + page.size()));
+  const std::string_view anchor = page.substr(page.size() - 2);
+  const netskim::PagePosition at = reader.find(anchor, from, to);
+  require(at == 0 || reader.field(at, at + 2) == anchor);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view page(reinterpret_cast<const char*>(data), size);
+  checkResults(page, netskim::parseWebResults(page));
+  checkReader(page);
+  return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+
+namespace netskim {
+
+// The pages a result slider lets the user reach, and the page it points at.
+struct PagingWindow {
+  int minimum = 1;
+  int maximum = 10;
+  int value = 1;
+
+  friend bool operator==(const PagingWindow&, const PagingWindow&) = default;
+};
+
+// The window after the slider was moved to window.value, for a search with `pageLimit`
+// result pages (the decimal text the parser stored).
+//
+// When the value has reached the maximum, the window moves on: its maximum becomes the page
+// limit if that is below the maximum + 9; otherwise the window runs from the old maximum to
+// 9 pages beyond it. A value below the maximum leaves the window as it is.
+//
+// A page limit that is empty, holds anything but the digits 0 to 9, or is 0 leaves the window
+// as it is (the slider is only enabled once the parser has stored a real page limit). A page
+// limit beyond the range of int counts as the largest int. The answer is always a window the
+// slider can show: a page limit below the value pulls the value down to it, and one below the
+// minimum pulls the minimum down too, as a slider does when its maximum is lowered.
+PagingWindow movePagingWindow(PagingWindow window, std::string_view pageLimit);
+
+}  // namespace netskim
