@@ -3,11 +3,14 @@
 #include "app/twips.h"
 
 #include <QComboBox>
+#include <QCursor>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace netskim {
@@ -19,6 +22,28 @@ Control* place(Control* control, const char* name, TwipsBox box) {
   control->setGeometry(twipsRect(box.left, box.top, box.width, box.height));
   return control;
 }
+
+// A page slider tells the page it points at: as its tool tip while the mouse is over it,
+// and as a tip beside the thumb while it is dragged.
+class SliderValueTip : public QObject {
+ public:
+  explicit SliderValueTip(QSlider* slider) : QObject(slider), slider_(slider) {
+    slider->installEventFilter(this);
+    connect(slider, &QSlider::sliderMoved, this, [this](int position) {
+      QToolTip::showText(QCursor::pos(), QString::number(position), slider_);
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ToolTip || event->type() == QEvent::MouseMove)
+      slider_->setToolTip(QString::number(slider_->value()));
+    return false;
+  }
+
+ private:
+  QSlider* slider_;
+};
 
 }  // namespace
 
@@ -69,6 +94,10 @@ QSlider* addPageSlider(QWidget* page, const char* name, TwipsBox box) {
   slider->setPageStep(1);
   slider->setTickPosition(QSlider::TicksBelow);
   slider->setTickInterval(1);
+  // A page is fetched when the thumb is let go, not for every page it passes.
+  slider->setTracking(false);
+  slider->setToolTip(QString::number(slider->value()));
+  new SliderValueTip(slider);
   // Nothing to page through before a first search has found several result pages.
   slider->setEnabled(false);
   return slider;

@@ -4,7 +4,10 @@
 #include "app/status_panels.h"
 #include "net/socket_state.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
 
 namespace netskim {
 
@@ -51,6 +54,24 @@ void SearchPage::reportError(int number, const QString& description) {
   context_.status.setPanel1(QStringLiteral("Closed"));
   if (searchButton_) searchButton_->setEnabled(true);
   statusTimer_.stop();
+}
+
+bool SearchPage::keywordsGiven(const QLineEdit* keywordBox) {
+  if (!keywordBox->text().isEmpty()) return true;
+  showNotice(QStringLiteral("Please enter keyword/s to search!!!"));
+  return false;
+}
+
+void SearchPage::resetPageSlider(QSlider* slider) {
+  // Changes made by the program are no page changes.
+  const QSignalBlocker quiet(slider);
+  slider->setRange(1, 10);
+  slider->setValue(1);
+  slider->setEnabled(false);
+}
+
+void SearchPage::showNotice(const QString& text) {
+  context_.messages.show(this, MessageIcon::Information, kProductName, text);
 }
 
 bool SearchPage::stop() {

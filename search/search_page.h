@@ -9,7 +9,9 @@
 #include <functional>
 #include <string>
 
+class QLineEdit;
 class QPushButton;
+class QSlider;
 
 namespace netskim {
 
@@ -40,6 +42,11 @@ class SearchPage : public QFrame {
 
  protected:
   void setSearchButton(QPushButton* button) { searchButton_ = button; }
+  // False, after telling the user, when the keyword box is exactly empty (blanks count).
+  bool keywordsGiven(const QLineEdit* keywordBox);
+  // The first window of a new search: pages 1 to 10 on page 1, disabled until results come.
+  static void resetPageSlider(QSlider* slider);
+  void showNotice(const QString& text);
   // Puts the response body into the page's hidden box, which runs the page's parser.
   virtual void receiveBody(const std::string& body) = 0;
   // Empties the hidden box (a stop).

@@ -1,10 +1,15 @@
 #include "search/web/web_search_page.h"
 
+#include "app/url_opener.h"
 #include "search/page_controls.h"
+#include "search/paging_window.h"
+#include "search/web/web_query.h"
+#include "search/web/web_results.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTreeWidget>
 
@@ -28,9 +33,87 @@ WebSearchPage::WebSearchPage(PageContext& context, QWidget* parent)
   connect(Command1, &QPushButton::clicked, this, [this] { startSearch(); });
   connect(Text1, &QLineEdit::returnPressed, this, [this] { startSearch(); });
   connect(Text1, &QLineEdit::textChanged, this, [this] { Command1->setEnabled(true); });
+  connect(Slider1, &QSlider::valueChanged, this, [this] { changePage(); });
+  connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { openSelectedPages(); });
+  Text2.onChange([this](const std::string& page) { showResults(page); });
 }
 
-void WebSearchPage::startSearch() {}
+void WebSearchPage::startSearch() {
+  if (!keywordsGiven(Text1)) return;
+  statusTimer().start();
+  resetPageSlider(Slider1);
+  Command1->setEnabled(false);
+  clearResults();
+  Text3.set({});
+  fetchResultPage();
+}
+
+void WebSearchPage::changePage() {
+  const PagingWindow moved = movePagingWindow(
+      {Slider1->minimum(), Slider1->maximum(), Slider1->value()}, Text3.text());
+  {
+    const QSignalBlocker quiet(Slider1);
+    Slider1->setMaximum(moved.maximum);
+    Slider1->setMinimum(moved.minimum);
+    Slider1->setValue(moved.value);
+  }
+  clearResults();
+  statusTimer().start();
+  fetchResultPage();
+}
+
+void WebSearchPage::clearResults() {
+  Label3->setText(QStringLiteral("0"));
+  Label5->setText(QString::fromLatin1(kNoSearchTime.data(), qsizetype(kNoSearchTime.size())));
+  List1.clear();
+  List2.clear();
+  List3.clear();
+  List4.clear();
+  ListView1->clear();
+  Text2.set({});
+}
+
+void WebSearchPage::fetchResultPage() {
+  // The request is built when the socket connects, from the boxes as they are then.
+  startExchange(context_.endpoints.webSearchHost, [this] {
+    return webSearchQuery(Text3.text(), Slider1->value(), Text1->text().toLatin1().toStdString());
+  });
+}
+
+void WebSearchPage::showResults(const std::string& page) {
+  const WebResults results = parseWebResults(page);
+  if (!results.changed) return;
+  ListView1->clear();
+  List1.clear();
+  for (PagePosition start : results.linkStarts) List1.push_back(std::to_string(start));
+  if (results.showNoSiteFound) {
+    Label3->setText(QStringLiteral("0"));
+    Label5->setText(QString::fromLatin1(kNoSearchTime.data(), qsizetype(kNoSearchTime.size())));
+    showNotice(QString::fromLatin1(kNoSiteFoundMessage.data(), qsizetype(kNoSiteFoundMessage.size())));
+    return;
+  }
+  List3 = results.rawTitles;
+  for (const WebResultRow& row : results.rows) {
+    List2.push_back(row.address);
+    List4.push_back(row.title);
+    new QTreeWidgetItem(ListView1, {QString::fromLatin1(row.address), QString::fromLatin1(row.title)});
+  }
+  Label3->setText(QString::fromLatin1(results.foundCount));
+  Label5->setText(QString::fromLatin1(results.searchTime));
+  if (results.pageLimit) Text3.set(*results.pageLimit);
+  if (results.enableSlider) Slider1->setEnabled(true);
+  if (results.sliderMaximum) {
+    const QSignalBlocker quiet(Slider1);
+    Slider1->setMaximum(*results.sliderMaximum);
+  }
+}
+
+void WebSearchPage::openSelectedPages() {
+  for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* row = ListView1->topLevelItem(i);
+    if (row->isSelected()) context_.urls.open(row->text(0));
+  }
+}
 
 void WebSearchPage::receiveBody(const std::string& body) { Text2.set(body); }
 

@@ -40,6 +40,16 @@ class WebSearchPage : public SearchPage {
   void receiveBody(const std::string& body) override;
   void clearBody() override;
   void resetResultDisplay() override;
+
+ private:
+  // A move of the slider fetches the page it points at, moving the window on at its end.
+  void changePage();
+  void clearResults();
+  void fetchResultPage();
+  // Runs on every change of Text2: the parser's results onto the page.
+  void showResults(const std::string& page);
+  // A double-click opens every selected row's address.
+  void openSelectedPages();
 };
 
 }  // namespace netskim

@@ -44,6 +44,13 @@ void runExchange(TestWindow& t, SearchPage* page, const std::string& host = "127
   Q_UNUSED(t);
 }
 
+// The parsers may tell the user that a page held nothing; no error box may have been shown.
+bool noErrorShown(const TestWindow& t) {
+  for (const ShownMessage& m : t.messages.shown)
+    if (m.title == "Error") return false;
+  return true;
+}
+
 }  // namespace
 
 class ExchangeTest : public QObject {
@@ -129,7 +136,7 @@ class ExchangeTest : public QObject {
       QCOMPARE(t.window->StatusBar1->panel1(), QStringLiteral("Closed"));
       QCOMPARE(t.window->StatusBar1->panel2(), QString());
       QVERIFY(!pageNamed(*t.window, page)->statusTimer().isActive());
-      QVERIFY(t.messages.shown.isEmpty());
+      QVERIFY(noErrorShown(t));
     }
   }
 
@@ -142,7 +149,7 @@ class ExchangeTest : public QObject {
     QCOMPARE(t.window->STI->Text2.text(), std::string());
     QCOMPARE(t.window->StatusBar1->panel1(), QStringLiteral("Closed"));
     QVERIFY(t.window->STI->Command1->isEnabled());
-    QVERIFY(t.messages.shown.isEmpty());
+    QVERIFY(noErrorShown(t));
   }
 
   void reportsARefusedConnection() {

@@ -66,9 +66,9 @@ class StopTest : public QObject {
     t.server.defaultReply = heldOpen();
     MainWindow& w = *t.window;
     showTab(w, 0);
+    w.STI->Text2.set("<p><a href=http://a.test/>A</a> of about <b>42</b> in <b>0.1</b>");
+    QCOMPARE(w.STI->ListView1->topLevelItemCount(), 1);
     w.STI->Label3->setText("42");
-    new QTreeWidgetItem(w.STI->ListView1, QStringList{"http://a.test/", "A"});
-    w.STI->Text2.set("old body");
     startRunning(t, w.STI);
     w.STI->Text1->setFocus();
     QTest::keyClick(w.STI->Text1, Qt::Key_Escape);

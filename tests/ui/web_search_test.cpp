@@ -1,0 +1,236 @@
+// The web search tab end to end: the real window sends its request to the loopback server,
+// which answers with pages from the demo sites' generator.
+#include "app/main_window.h"
+#include "search/web/web_search_page.h"
+#include "test_main.h"
+#include "test_window.h"
+#include "tools/demo-sites/http_message.h"
+#include "tools/demo-sites/web_results_page.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTreeWidget>
+
+using namespace netskim;
+using namespace netskim::test;
+
+namespace {
+
+constexpr char kUserAgent[] = "User-Agent: Mozilla/4.0 (compatible; MSIE 5.00; Windows 98)\r\n";
+
+std::vector<demo::Entry> entries(int count) {
+  std::vector<demo::Entry> rows;
+  for (int i = 1; i <= count; ++i)
+    rows.push_back({"pkg" + std::to_string(i), "http://pkg" + std::to_string(i) + ".test/",
+                    "package number " + std::to_string(i)});
+  return rows;
+}
+
+Reply page(const std::string& body) {
+  Reply reply;
+  reply.bytes = QByteArray::fromStdString(demo::httpResponse(body));
+  return reply;
+}
+
+Reply resultsPage(const std::string& countText, int rows = 30) {
+  return page(demo::webResultsPage(entries(rows), countText, "0.27"));
+}
+
+// Types the keywords and presses Enter; waits until the results are in.
+void search(TestWindow& t, const QString& keywords) {
+  WebSearchPage* web = t.window->STI;
+  const int before = t.server.requests().size();
+  web->Text1->setText(keywords);
+  QTest::keyClick(web->Text1, Qt::Key_Return);
+  QVERIFY(t.server.waitForRequests(before + 1));
+  QVERIFY(waitUntil([&] { return web->Command1->isEnabled() && !web->statusTimer().isActive(); }));
+}
+
+// Moves the slider as the user would and waits for the page it asks for.
+QByteArray moveSliderTo(TestWindow& t, int value) {
+  WebSearchPage* web = t.window->STI;
+  const int before = t.server.requests().size();
+  web->Slider1->setValue(value);
+  if (!t.server.waitForRequests(before + 1)) return {};
+  waitUntil([&] { return !web->statusTimer().isActive(); });
+  return t.server.requests().last();
+}
+
+QString window(const QSlider* slider) {
+  return QStringLiteral("%1-%2").arg(slider->minimum()).arg(slider->maximum());
+}
+
+}  // namespace
+
+class WebSearchTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void entersTheFirstPageRequest_data() {
+    QTest::addColumn<bool>("viaProxy");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray query = "/search?num=30&hl=en&filter=0&safe=off&q=debian++tools";
+    QTest::newRow("direct") << false
+                            << "GET " + query + " HTTP/1.1\r\nHOST: 127.0.0.1\r\nConnection: close\r\n" +
+                                   kUserAgent + "ACCEPT: */*\r\n\r\n";
+    QTest::newRow("proxy") << true
+                           << "GET http://127.0.0.1" + query +
+                                  " HTTP/1.1\r\nHOST: 127.0.0.1\r\nProxy-Connection: close\r\n" +
+                                  kUserAgent + "ACCEPT: */*\r\n\r\n";
+  }
+
+  void entersTheFirstPageRequest() {
+    QFETCH(bool, viaProxy);
+    QFETCH(QByteArray, expected);
+    TestWindow t;
+    if (viaProxy) t.useProxy();
+    t.server.queue(resultsPage("45"));
+    search(t, "  debian  tools ");
+    QCOMPARE(t.server.requests(), QList<QByteArray>({expected}));
+  }
+
+  void showsTheCountTimeAndPageLimit_data() {
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<bool>("withoutAbout");
+    QTest::addColumn<QString>("pageLimit");
+    QTest::addColumn<bool>("sliderEnabled");
+    QTest::addColumn<int>("sliderMaximum");
+    QTest::newRow("29") << "29" << false << "1" << false << 10;
+    QTest::newRow("30") << "30" << false << "1" << false << 1;
+    QTest::newRow("45") << "45" << false << "2" << true << 2;
+    QTest::newRow("240") << "240" << false << "8" << true << 8;
+    QTest::newRow("270") << "270" << false << "9" << true << 10;
+    QTest::newRow("thousands") << "1,234,567" << false << "41153" << true << 10;
+    QTest::newRow("thousands without about") << "12,345" << true << "412" << true << 10;
+  }
+
+  void showsTheCountTimeAndPageLimit() {
+    QFETCH(QString, count);
+    QFETCH(bool, withoutAbout);
+    QFETCH(QString, pageLimit);
+    QFETCH(bool, sliderEnabled);
+    QFETCH(int, sliderMaximum);
+    TestWindow t;
+    std::string body = demo::webResultsPage(entries(3), count.toStdString(), "0.27");
+    if (withoutAbout) {
+      const size_t at = body.find("</b> of about <b>");
+      QVERIFY(at != std::string::npos);
+      body.replace(at, 17, "</b> of <b>");
+    }
+    t.server.queue(page(body));
+    search(t, "pkg");
+    WebSearchPage* web = t.window->STI;
+    QCOMPARE(web->Label3->text(), count);
+    QCOMPARE(web->Label5->text(), QStringLiteral("0.27 Second/s"));
+    QCOMPARE(QString::fromStdString(web->Text3.text()), pageLimit);
+    QCOMPARE(web->Slider1->isEnabled(), sliderEnabled);
+    QCOMPARE(web->Slider1->maximum(), sliderMaximum);
+    QCOMPARE(web->ListView1->topLevelItemCount(), 3);
+    QCOMPARE(web->ListView1->topLevelItem(0)->text(0), QStringLiteral("http://pkg1.test/"));
+    QCOMPARE(web->ListView1->topLevelItem(2)->text(1),
+             QString::fromStdString(demo::resultTitle(entries(3)[2])));
+    QVERIFY(t.messages.shown.isEmpty());
+  }
+
+  void tellsWhenNoSiteWasFound() {
+    TestWindow t;
+    t.server.queue(page(demo::noResultsPage({"nothing"})));
+    search(t, "nothing");
+    QCOMPARE(t.messages.shown.size(), 1);
+    QCOMPARE(t.messages.shown.first().icon, MessageIcon::Information);
+    QCOMPARE(t.messages.shown.first().title, QStringLiteral("Netskim"));
+    QCOMPARE(t.messages.shown.first().text, QStringLiteral("No site found for that keyword/s"));
+    QCOMPARE(t.window->STI->Label3->text(), QStringLiteral("0"));
+    QCOMPARE(t.window->STI->ListView1->topLevelItemCount(), 0);
+  }
+
+  void asksForKeywords() {
+    TestWindow t;
+    t.window->STI->Command1->click();
+    QCOMPARE(t.messages.texts(), QStringList({"Please enter keyword/s to search!!!"}));
+    QCOMPARE(t.server.connections(), 0);
+    QVERIFY(t.window->STI->Command1->isEnabled());
+  }
+
+  void pagesThroughAHundredPages() {
+    TestWindow t;
+    t.server.defaultReply = resultsPage("3,000");
+    search(t, "pkg");
+    WebSearchPage* web = t.window->STI;
+    QCOMPARE(window(web->Slider1), QStringLiteral("1-10"));
+    QVERIFY(moveSliderTo(t, 5).contains("&start=120&safe=off&q=pkg "));
+    // Back on page 1 the request is a page change: "start=0", not the first-page form.
+    QVERIFY(moveSliderTo(t, 1).contains("/search?num=30&hl=en&filter=0&start=0&safe=off&q=pkg "));
+    QVERIFY(moveSliderTo(t, 10).contains("&start=270&"));
+    QCOMPARE(window(web->Slider1), QStringLiteral("10-19"));
+    QCOMPARE(web->Slider1->value(), 10);
+    moveSliderTo(t, 19);
+    QCOMPARE(window(web->Slider1), QStringLiteral("19-28"));
+    for (int v = 28; v <= 91; v += 9) moveSliderTo(t, v);
+    QCOMPARE(window(web->Slider1), QStringLiteral("91-100"));
+    QVERIFY(moveSliderTo(t, 100).contains("&start=2970&"));
+    QCOMPARE(window(web->Slider1), QStringLiteral("91-100"));
+    QCOMPARE(web->ListView1->topLevelItemCount(), 30);
+    QVERIFY(web->Command1->isEnabled());
+  }
+
+  void theLastWindowEndsAtThePageLimit() {
+    TestWindow t;
+    t.server.defaultReply = resultsPage("2,850");
+    search(t, "pkg");
+    WebSearchPage* web = t.window->STI;
+    for (int v = 10; v <= 82; v += 9) moveSliderTo(t, v);
+    QCOMPARE(window(web->Slider1), QStringLiteral("82-91"));
+    moveSliderTo(t, 91);
+    QCOMPARE(window(web->Slider1), QStringLiteral("82-95"));
+  }
+
+  void opensTheSelectedAddresses() {
+    TestWindow t;
+    t.server.queue(resultsPage("3", 3));
+    search(t, "pkg");
+    QTreeWidget* list = t.window->STI->ListView1;
+    t.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+    const QPoint first = list->visualItemRect(list->topLevelItem(0)).center();
+    const QPoint last = list->visualItemRect(list->topLevelItem(2)).center();
+    // Click the first row, then Shift and double-click the last: all three are selected.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, first);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, last);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, last);
+    QCOMPARE(t.urls.opened,
+             QStringList({"http://pkg1.test/", "http://pkg2.test/", "http://pkg3.test/"}));
+  }
+
+  void doubleClickingAnEmptyListOpensNothing() {
+    TestWindow t;
+    t.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+    QTest::mouseDClick(t.window->STI->ListView1->viewport(), Qt::LeftButton);
+    QVERIFY(t.urls.opened.isEmpty());
+  }
+
+  void typingDuringASearchEnablesSearchAgain() {
+    TestWindow t;
+    Reply held;
+    held.bytes = "HTTP/1.1 200 OK\r\n\r\n";
+    held.closeAfter = false;
+    t.server.queue(held);
+    t.server.queue(resultsPage("45"));
+    WebSearchPage* web = t.window->STI;
+    web->Text1->setText("pkg");
+    web->Command1->click();
+    QVERIFY(t.server.waitForRequests(1));
+    QVERIFY(!web->Command1->isEnabled());
+    QTest::keyClicks(web->Text1, "s");
+    QVERIFY(web->Command1->isEnabled());
+    web->Command1->click();
+    QVERIFY(waitUntil([&] { return web->ListView1->topLevelItemCount() == 30; }));
+    QVERIFY(t.server.requests().last().contains("q=pkgs "));
+  }
+};
+
+NETSKIM_TEST_MAIN(WebSearchTest)
+#include "web_search_test.moc"
