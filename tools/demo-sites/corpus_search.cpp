@@ -1,0 +1,40 @@
+#include "tools/demo-sites/corpus_search.h"
+
+#include "tools/demo-sites/query_text.h"
+
+namespace netskim::demo {
+
+std::string lowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+bool matchesAllWords(const Entry& entry, const std::vector<std::string>& words) {
+  if (words.empty()) return false;
+  const std::string name = lowerAscii(entry.name);
+  const std::string description = lowerAscii(entry.description);
+  for (const std::string& word : words) {
+    const std::string lower = lowerAscii(word);
+    if (name.find(lower) == std::string::npos && description.find(lower) == std::string::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<Entry> searchCorpus(const Corpus& corpus, const std::vector<std::string>& words) {
+  std::vector<Entry> found;
+  for (const Entry& entry : corpus.entries) {
+    if (matchesAllWords(entry, words)) found.push_back(entry);
+  }
+  return found;
+}
+
+std::vector<Entry> searchCorpus(const Corpus& corpus, std::string_view q) {
+  return searchCorpus(corpus, queryWords(q));
+}
+
+}  // namespace netskim::demo

@@ -1,0 +1,25 @@
+#pragma once
+// Finding corpus entries for search words, as the demo web search does.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/demo-sites/corpus.h"
+
+namespace netskim::demo {
+
+// ASCII letters folded to lower case; other bytes stay.
+std::string lowerAscii(std::string_view text);
+
+// True when every word occurs, ignoring ASCII letter case, in the entry's name or description.
+// No words: no match, as a search engine finds nothing for an empty query.
+bool matchesAllWords(const Entry& entry, const std::vector<std::string>& words);
+
+// The matching entries in corpus order.
+std::vector<Entry> searchCorpus(const Corpus& corpus, const std::vector<std::string>& words);
+
+// The same for the raw "q=" value of a request ("debian+tools").
+std::vector<Entry> searchCorpus(const Corpus& corpus, std::string_view q);
+
+}  // namespace netskim::demo

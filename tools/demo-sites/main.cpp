@@ -1,0 +1,82 @@
+// demo-sites: plays the search sites on a loopback port, so that Netskim runs without the
+// internet. Point the program's proxy at 127.0.0.1 and the printed port.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <cstdio>
+
+#include "tools/demo-sites/corpus.h"
+#include "tools/demo-sites/demo_server.h"
+#include "tools/demo-sites/site_table.h"
+#include "tools/demo-sites/web_search_site.h"
+
+namespace {
+
+int fail(const QString& message) {
+  std::fprintf(stderr, "demo-sites: %s\n", qPrintable(message));
+  return 1;
+}
+
+// Written whole or not at all, so that a script waiting for the file never reads half a number.
+bool writePortFile(const QString& path, quint16 port) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(QByteArray::number(port) + "\n");
+  return file.commit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace netskim::demo;
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName("demo-sites");
+
+  QCommandLineParser options;
+  options.setApplicationDescription(
+      "Plays the search sites of Netskim on 127.0.0.1, as an HTTP proxy and as the sites "
+      "themselves. Prints the port it listens on as the first line of its output.");
+  options.addHelpOption();
+  const QCommandLineOption portOption(
+      "port", "Port to listen on; 0 (the default) picks a free one.", "port",
+      "0");
+  const QCommandLineOption portFileOption("port-file", "Also write the port into <file>.", "file");
+  const QCommandLineOption webHostOption(
+      "web-host", QString("Host name of the web search (default %1).").arg(kDefaultWebSearchHost),
+      "host", kDefaultWebSearchHost);
+  const QCommandLineOption corpusOption(
+      "corpus", "The pages the web search knows (default: the bundled corpus).", "file",
+      QString::fromStdString(bundledCorpusPath()));
+  const QCommandLineOption logOption("log", "Write every answered request line to stderr.");
+  options.addOptions({portOption, portFileOption, webHostOption, corpusOption, logOption});
+  options.process(app);
+
+  bool portIsNumber = false;
+  const uint port = options.value(portOption).toUInt(&portIsNumber);
+  if (!portIsNumber || port > 65535) return fail("the port must be a number from 0 to 65535");
+
+  Corpus corpus = loadCorpus(options.value(corpusOption).toStdString());
+  if (corpus.entries.empty()) {
+    return fail("no entries could be read from " + options.value(corpusOption));
+  }
+
+  SiteTable sites;
+  sites.add(options.value(webHostOption).toStdString(), webSearchSite(std::move(corpus)));
+
+  DemoServer server(std::move(sites));
+  server.setLogging(options.isSet(logOption));
+  if (!server.listen(static_cast<quint16>(port))) {
+    return fail("cannot listen on 127.0.0.1: " + server.errorString());
+  }
+
+  std::printf("%u\n", static_cast<unsigned>(server.port()));
+  std::fflush(stdout);
+  if (options.isSet(portFileOption) && !writePortFile(options.value(portFileOption), server.port())) {
+    return fail("cannot write the port file " + options.value(portFileOption));
+  }
+  std::fprintf(stderr, "demo-sites: listening on 127.0.0.1:%u for %s\n",
+               static_cast<unsigned>(server.port()), qPrintable(options.value(webHostOption)));
+  return app.exec();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Reading the query part of a request target ("/search?num=30&q=debian+tools").
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace netskim::demo {
+
+// The raw value of the parameter `name` in the query part of `target` (after the first "?"),
+// or nothing when it is absent. Parameters are separated by "&"; the first one named wins.
+std::optional<std::string_view> queryParameter(std::string_view target, std::string_view name);
+
+// Form decoding: "+" becomes a blank and "%XX" the byte it names; a "%" not followed by two
+// hexadecimal digits stays as it is.
+std::string formDecode(std::string_view value);
+
+// The search words of a "q=" value: decoded, split at blanks, empty words dropped.
+std::vector<std::string> queryWords(std::string_view q);
+
+// A whole number parameter such as "start=60"; `fallback` when absent, not a number, negative
+// or too large.
+int numberParameter(std::string_view target, std::string_view name, int fallback);
+
+// The words joined by "+" with every byte other than letters, digits, "-", "." and "_" written
+// as "%XX", fit to go back into a link.
+std::string encodeQuery(const std::vector<std::string>& words);
+
+}  // namespace netskim::demo

@@ -1,0 +1,20 @@
+#pragma once
+// The demo web search site: "/search" answers with a result page from the corpus, "/" with the
+// search form, "/url?q=ADDRESS" sends the browser on to the address; anything else is not found.
+
+#include <string>
+
+#include "tools/demo-sites/corpus.h"
+#include "tools/demo-sites/http_message.h"
+#include "tools/demo-sites/site_table.h"
+
+namespace netskim::demo {
+
+inline constexpr char kDefaultWebSearchHost[] = "www.google.com";
+
+std::string webSearchResponse(const Corpus& corpus, const Request& request);
+
+// A handler that keeps its own copy of the corpus.
+SiteHandler webSearchSite(Corpus corpus);
+
+}  // namespace netskim::demo
