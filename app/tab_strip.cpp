@@ -1,15 +1,34 @@
 #include "app/tab_strip.h"
 
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyleOptionTabWidgetFrame>
 
 namespace netskim {
+namespace {
+
+// Five captions share 601 pixels: tabs a little narrower than the style's own let them all
+// show, drawn as the style draws them.
+class CompactTabStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    const int value = QProxyStyle::pixelMetric(metric, option, widget);
+    return metric == PM_TabBarTabHSpace ? value * 2 / 3 : value;
+  }
+};
+
+}  // namespace
 
 TabStrip::TabStrip(QWidget* parent) : QWidget(parent), tabs_(new QTabBar(this)) {
   setObjectName(QStringLiteral("TabStrip1"));
   tabs_->setObjectName(QStringLiteral("TabStrip1Tabs"));
   tabs_->setDrawBase(false);
   tabs_->setExpanding(false);
+  auto* compact = new CompactTabStyle;
+  compact->setParent(tabs_);
+  tabs_->setStyle(compact);
+  tabs_->setUsesScrollButtons(false);
 }
 
 void TabStrip::addTab(const QString& caption, const QString& tag) {

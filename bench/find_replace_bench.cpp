@@ -2,6 +2,8 @@
 // pass that counts the same occurrences. The ratio of the two is printed at the end.
 #include "net/find_replace.h"
 
+#include "ratio_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -49,32 +51,9 @@ void BM_FindReplaceRemoveBold(benchmark::State& state) {
 }
 BENCHMARK(BM_FindReplaceRemoveBold)->Unit(benchmark::kMicrosecond);
 
-// Collects each run's time per iteration so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      const double perIteration = run.GetAdjustedRealTime();
-      if (run.benchmark_name().rfind("BM_MemmemCount", 0) == 0) baseline_ = perIteration;
-      if (run.benchmark_name().rfind("BM_FindReplaceRemoveBold", 0) == 0) measured_ = perIteration;
-    }
-  }
-  double ratio() const { return baseline_ > 0 ? measured_ / baseline_ : 0; }
-
- private:
-  double baseline_ = 0;
-  double measured_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::cout << "FindReplace remove <b> / memmem count: " << reporter.ratio() << "x (aim: at most 2x)\n";
-  benchmark::Shutdown();
-  return 0;
+  return netskim::bench::runWithRatio(argc, argv, "BM_MemmemCount", "BM_FindReplaceRemoveBold",
+                                      "FindReplace remove <b> / memmem count", 2);
 }

@@ -3,6 +3,8 @@
 // at the end.
 #include "search/web/web_results.h"
 
+#include "ratio_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -72,33 +74,9 @@ void BM_ParseWebResults(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseWebResults)->Unit(benchmark::kMicrosecond);
 
-// Collects each run's time per iteration so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      const double perIteration = run.GetAdjustedRealTime();
-      if (run.benchmark_name().rfind("BM_MemmemCount", 0) == 0) baseline_ = perIteration;
-      if (run.benchmark_name().rfind("BM_ParseWebResults", 0) == 0) measured_ = perIteration;
-    }
-  }
-  double ratio() const { return baseline_ > 0 ? measured_ / baseline_ : 0; }
-
- private:
-  double baseline_ = 0;
-  double measured_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::cout << "Web results parser / memmem count: " << reporter.ratio()
-            << "x (aim: at most 3x)\n";
-  benchmark::Shutdown();
-  return 0;
+  return netskim::bench::runWithRatio(argc, argv, "BM_MemmemCount", "BM_ParseWebResults",
+                                      "Web results parser / memmem count", 3);
 }

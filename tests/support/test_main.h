@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/design_font.h"
+
 #include <QApplication>
 #include <QtTest>
 
@@ -14,6 +16,7 @@
     if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");   \
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);        \
     QApplication app(argc, argv);                                      \
+    QApplication::setFont(netskim::designFont());                      \
     TestClass test;                                                    \
     return QTest::qExec(&test, argc, argv);                            \
   }

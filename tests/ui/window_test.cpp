@@ -278,6 +278,31 @@ class WindowTest : public QObject {
     QCOMPARE(frameName.toString(), QStringLiteral("1:blank:0"));
   }
 
+  void opensBlankTargetsInAViewerWindowOfTheirOwn() {
+    TestWindow t(true);
+    auto* viewer = static_cast<WebEngineViewer*>(t.window->IMG->IMGViewer.get());
+    QFile page(t.directory.path() + "/links.html");
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><a id=big target=_blank href=blank.html>image</a></body></html>");
+    page.close();
+    viewer->navigate(page.fileName());
+    bool linkShown = false;
+    QVERIFY(waitUntil([&] {
+      viewer->view()->page()->runJavaScript("document.getElementById('big') !== null",
+                                            [&](const QVariant& r) { linkShown = r.toBool(); });
+      return linkShown;
+    }, 20000));
+    const auto viewerWindows = [] {
+      int count = 0;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QWebEngineView*>(w)) ++count;
+      return count;
+    };
+    QCOMPARE(viewerWindows(), 0);
+    viewer->view()->page()->runJavaScript("document.getElementById('big').click()");
+    QVERIFY(waitUntil([&] { return viewerWindows() == 1; }, 10000));
+  }
+
   void switchesPagesByTabTag() {
     TestWindow t;
     MainWindow& w = *t.window;
