@@ -1,3 +1,4 @@
+#include "app/design_font.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "app/url_opener.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Netskim"));
+  QApplication::setFont(netskim::designFont());
 
   netskim::QtMessageBoxes messages;
   netskim::DesktopUrlOpener urls;

@@ -1,17 +1,22 @@
 #include "app/main_window.h"
 
+#include "app/about_box.h"
 #include "app/blank_page.h"
+#include "app/change_size.h"
 #include "app/message_boxes.h"
 #include "app/status_panels.h"
 #include "app/tab_strip.h"
 #include "app/twips.h"
 #include "app/url_opener.h"
+#include "app/window_layout.h"
 #include "search/downloads/download_search_page.h"
 #include "search/files/file_search_page.h"
 #include "search/images/image_search_page.h"
 #include "search/page/page_check_page.h"
 #include "search/page_controls.h"
 #include "search/web/web_search_page.h"
+#include "settings/proxy_dialog.h"
+#include "settings/proxy_store.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -54,6 +59,10 @@ MainWindow::MainWindow(Services services, QWidget* parent)
   buildMenus();
   buildClientArea();
   buildToolbar();
+  built_ = true;
+  ProxySwitch.onChange([this](const std::string&) { reloadProxySettings(); });
+  // The designed size, which the layout records while the window loads.
+  setOuterSizeTwips(9120, 6510);
   load();
 }
 
@@ -134,6 +143,11 @@ void MainWindow::buildClientArea() {
 std::array<SearchPage*, 5> MainWindow::pages() const { return {STI, SPS, IMG, SFD, SFS}; }
 
 void MainWindow::load() {
+  loadProxySettings();
+  // The window is hidden, so the resizes of Init and of the start size below reach it as
+  // one resize when it is shown, which the layout's skip flag swallows.
+  layoutObject().Init(*layoutWindow_);
+
   // The blank page for the image viewer is written anew at every start; a directory that
   // cannot be written leaves the viewer showing whatever the path gives.
   writeBlankPage(services_.programDirectory);
@@ -219,9 +233,48 @@ void MainWindow::openHomePage() {
   services_.urls.open(QString::fromLatin1(services_.endpoints.homePage));
 }
 
-void MainWindow::showProxyDialog() {}
+void MainWindow::loadProxySettings() {
+  loadProxyAtStartUp(ProxyStore(services_.programDirectory),
+                     ProxyInWindow{ProxySwitch, proxyHost, proxyPort});
+}
 
-void MainWindow::showAboutBox(bool) {}
+void MainWindow::reloadProxySettings() {
+  reloadProxyOnSwitchChange(ProxyStore(services_.programDirectory),
+                            ProxyInWindow{ProxySwitch, proxyHost, proxyPort});
+}
+
+void MainWindow::setProxySwitch(const std::string& text) {
+  // The dialog's OK sets "on" also when the proxy is already on; the newly stored host and
+  // port must reach the window then too.
+  if (ProxySwitch.text() == text)
+    reloadProxySettings();
+  else
+    ProxySwitch.set(text);
+}
+
+void MainWindow::showProxyDialog() {
+  ProxyDialog dialog(services_.programDirectory, services_.messages,
+                     [this](const std::string& text) { setProxySwitch(text); }, this);
+  dialog.exec();
+}
+
+void MainWindow::showAboutBox(bool ownedByWindow) {
+  AboutBox box(services_, ownedByWindow ? this : nullptr);
+  box.exec();
+}
+
+ChangeSize& MainWindow::layoutObject() {
+  if (!layout_) {
+    layoutWindow_ = std::make_unique<MainWindowLayout>(*this);
+    layout_ = std::make_unique<ChangeSize>();
+  }
+  return *layout_;
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (built_) layoutObject().FormResize(*layoutWindow_);
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);

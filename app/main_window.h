@@ -17,9 +17,11 @@ class QToolBar;
 
 namespace netskim {
 
+class ChangeSize;
 class DownloadSearchPage;
 class FileSearchPage;
 class ImageSearchPage;
+class MainWindowLayout;
 class PageCheckPage;
 class SearchPage;
 class StatusPanels;
@@ -63,7 +65,8 @@ class MainWindow : public QMainWindow {
   QAction* aboutmnu;
   QAction* stopmnu;
 
-  // The proxy settings: the switch text ("off" at start), host and port.
+  // The proxy settings: the switch text ("off" at start), host and port. Every change of the
+  // switch reloads the host and port from the settings file while it says "on".
   HiddenText ProxySwitch{"off"};
   std::string proxyHost;
   uint16_t proxyPort = 0;
@@ -73,6 +76,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void buildMenus();
@@ -84,10 +88,20 @@ class MainWindow : public QMainWindow {
   void openHomePage();
   void showProxyDialog();
   void showAboutBox(bool ownedByWindow);
+  void loadProxySettings();
+  void reloadProxySettings();
+  // Sets the switch text; setting the text it already holds reloads all the same.
+  void setProxySwitch(const std::string& text);
+  // The layout object, made when first needed.
+  ChangeSize& layoutObject();
 
   Services services_;
   std::unique_ptr<PageContext> context_;
   QWidget* client_ = nullptr;
+  // Set once every control exists; the layout has nothing to work on before.
+  bool built_ = false;
+  std::unique_ptr<MainWindowLayout> layoutWindow_;
+  std::unique_ptr<ChangeSize> layout_;
 };
 
 }  // namespace netskim

@@ -2,7 +2,11 @@
 
 #include "app/endpoints.h"
 #include "app/html_viewer.h"
+#include "app/program_starter.h"
+#include "app/registry.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace netskim {
@@ -18,6 +22,11 @@ struct Services {
   Endpoints endpoints;
   // Where the settings file and the generated pages live.
   std::string programDirectory;
+  // The About box's system information tool: where the registry says it is, whether a file
+  // exists and how a program is started. Linux has no registry, so the tool is never found.
+  std::shared_ptr<Registry> registry = std::make_shared<EmptyRegistry>();
+  std::function<bool(const std::string& path)> fileExists = fileExistsOnDisk;
+  std::function<bool(const std::string& path)> startProgram = startProgramDetached;
 };
 
 }  // namespace netskim

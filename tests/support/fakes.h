@@ -2,6 +2,7 @@
 
 #include "app/html_viewer.h"
 #include "app/message_boxes.h"
+#include "app/registry.h"
 #include "app/url_opener.h"
 
 #include <QList>
@@ -9,7 +10,12 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace netskim::test {
 
@@ -55,6 +61,43 @@ class FakeHtmlViewer : public HtmlViewer {
 
  private:
   QWidget* widget_;
+};
+
+// A registry of keys under HKEY_LOCAL_MACHINE, each holding named values stored byte for
+// byte (a string value may or may not end in its NUL).
+class FakeRegistry : public Registry {
+ public:
+  struct Value {
+    std::uint32_t type = kRegistryString;
+    std::string bytes;
+  };
+
+  void setValue(const std::string& key, const std::string& name, Value value) {
+    keys[key][name] = std::move(value);
+  }
+
+  std::optional<KeyHandle> openKey(std::uint32_t root, std::string_view keyName,
+                                   std::uint32_t) override {
+    if (root != kHkeyLocalMachine || keys.count(std::string(keyName)) == 0) return std::nullopt;
+    opened.push_back(std::string(keyName));
+    ++openKeys;
+    return opened.size() - 1;
+  }
+  std::optional<ValueInfo> queryValue(KeyHandle key, std::string_view valueName,
+                                      std::span<char> buffer) override {
+    if (key >= opened.size()) return std::nullopt;
+    const auto& values = keys[opened[key]];
+    const auto found = values.find(std::string(valueName));
+    if (found == values.end() || found->second.bytes.size() > buffer.size()) return std::nullopt;
+    std::memcpy(buffer.data(), found->second.bytes.data(), found->second.bytes.size());
+    return ValueInfo{found->second.type, static_cast<std::uint32_t>(found->second.bytes.size())};
+  }
+  void closeKey(KeyHandle) override { --openKeys; }
+
+  std::map<std::string, std::map<std::string, Value>> keys;
+  std::vector<std::string> opened;
+  // Keys opened and not closed yet.
+  int openKeys = 0;
 };
 
 }  // namespace netskim::test

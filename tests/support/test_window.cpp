@@ -5,18 +5,37 @@
 
 namespace netskim::test {
 
-TestWindow::TestWindow(bool realViewer) {
+TestWindow::TestWindow(bool realViewer) : realViewer_(realViewer) {
+  window = std::make_unique<MainWindow>(services());
+}
+
+void TestWindow::restart() {
+  window.reset();
+  window = std::make_unique<MainWindow>(services());
+}
+
+Services TestWindow::services() {
   Endpoints endpoints;
   endpoints.webSearchHost = "127.0.0.1";
   endpoints.imageSearchHost = "127.0.0.1";
   endpoints.catalogueHost = "127.0.0.1";
   endpoints.fileSearchHost = "127.0.0.1";
   endpoints.directPort = server.port();
-  HtmlViewerFactory factory = realViewer ? WebEngineViewer::factory() : [](QWidget* parent) {
+  HtmlViewerFactory factory = realViewer_ ? WebEngineViewer::factory() : [](QWidget* parent) {
     return std::unique_ptr<HtmlViewer>(new FakeHtmlViewer(parent));
   };
-  window = std::make_unique<MainWindow>(
-      Services{messages, urls, factory, endpoints, directory.path().toStdString()});
+  Services seams{messages, urls, factory, endpoints, directory.path().toStdString()};
+  seams.registry = registry;
+  seams.fileExists = [this](const std::string& path) {
+    fileTests << QString::fromStdString(path);
+    return existingFiles.contains(QString::fromStdString(path));
+  };
+  seams.startProgram = [this](const std::string& path) {
+    if (!programsStart) return false;
+    startedPrograms << QString::fromStdString(path);
+    return true;
+  };
+  return seams;
 }
 
 FakeHtmlViewer* TestWindow::viewer() const {

@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 
+#include <QStringList>
+
 #include <memory>
 
 namespace netskim::test {
@@ -15,6 +17,10 @@ namespace netskim::test {
 struct TestWindow {
   explicit TestWindow(bool realViewer = false);
 
+  // Closes the window and starts it again in the same program directory, as a new start of
+  // the program would.
+  void restart();
+
   FakeHtmlViewer* viewer() const;
   // Points the proxy at the loopback server, as the settings file would.
   void useProxy();
@@ -23,7 +29,18 @@ struct TestWindow {
   FakeUrlOpener urls;
   QTemporaryDir directory;
   LoopbackServer server;
+  // The About box's system information tool: the registry it looks in, the files that exist,
+  // every path it asked about and every program it started.
+  std::shared_ptr<FakeRegistry> registry = std::make_shared<FakeRegistry>();
+  QStringList existingFiles;
+  QStringList fileTests;
+  QStringList startedPrograms;
+  bool programsStart = true;
   std::unique_ptr<MainWindow> window;
+
+ private:
+  Services services();
+  bool realViewer_;
 };
 
 }  // namespace netskim::test

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/layout_window.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+namespace netskim {
+
+class MainWindow;
+
+// One widget as the proportional layout sees it: its geometry relative to its parent in twips
+// (15 to a pixel) and its font size in points. No widget here has a right margin or is a line.
+class WidgetLayoutControl final : public LayoutControl {
+ public:
+  explicit WidgetLayoutControl(QWidget* widget) : widget_(widget) {}
+
+  bool isLine() const override { return false; }
+  std::optional<double> get(LayoutProperty property) const override;
+  bool set(LayoutProperty property, int value) override;
+
+ private:
+  QPointer<QWidget> widget_;
+};
+
+// The main window as the proportional layout sees it: its outer size in twips, the screen it
+// stands on and its own controls, always in the same order.
+class MainWindowLayout final : public LayoutWindow {
+ public:
+  explicit MainWindowLayout(MainWindow& window);
+
+  double height() const override;
+  double width() const override;
+  void setHeight(double twips) override;
+  void setWidth(double twips) override;
+
+  bool isMaximised() const override;
+  double screenHeight() const override;
+  double screenWidth() const override;
+
+  // Qt repaints a window from its widgets whenever needed, so there is no redraw setting to
+  // switch; the flag only keeps what the layout asked for.
+  bool persistentRedraw() const override { return persistentRedraw_; }
+  void setPersistentRedraw(bool on) override { persistentRedraw_ = on; }
+
+  int controlCount() const override { return static_cast<int>(controls_.size()); }
+  LayoutControl* control(int index) override;
+
+ private:
+  MainWindow& window_;
+  std::vector<WidgetLayoutControl> controls_;
+  bool persistentRedraw_ = false;
+};
+
+}  // namespace netskim

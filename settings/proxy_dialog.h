@@ -1,0 +1,52 @@
+#pragma once
+
+#include "settings/proxy_store.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace netskim {
+
+class MessageBoxes;
+
+// The dialog "Netskim - Options": the proxy switch, host and port as the settings file holds
+// them. It reads the file as it opens and keeps nothing between openings; OK writes the file
+// and hands the new switch text to the main window, Cancel changes nothing.
+class ProxyDialog : public QDialog {
+ public:
+  using SwitchSetter = std::function<void(const std::string& switchText)>;
+
+  ProxyDialog(const std::string& programDirectory, MessageBoxes& messages,
+              SwitchSetter setSwitch, QWidget* owner);
+
+  QFrame* Frame1;
+  QCheckBox* Check1;
+  QLabel* Label1;
+  QLineEdit* Text1;
+  QLabel* Label2;
+  QLineEdit* Text2;
+  QPushButton* Command1;
+  QPushButton* Command2;
+
+  // OK: refused with a notice while the box is ticked and a field is empty.
+  void accept() override;
+
+ private:
+  void buildControls();
+  void showStoredSettings();
+  void tickChanged(bool ticked);
+
+  ProxyStore store_;
+  MessageBoxes& messages_;
+  SwitchSetter setSwitch_;
+};
+
+}  // namespace netskim

@@ -1,0 +1,76 @@
+#include "settings/proxy_store.h"
+
+#include "settings/cini.h"
+#include "settings/program_directory.h"
+#include "settings/proxy_port.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace netskim {
+namespace {
+
+constexpr std::string_view kSwitchSection = "ProxySwitch";
+constexpr std::string_view kHostSection = "ProxyHost";
+constexpr std::string_view kPortSection = "ProxyPort";
+constexpr std::string_view kValueKey = "Value";
+constexpr std::string_view kOn = "on";
+
+void takeStoredHostAndPort(const ProxyStore& store, ProxyInWindow window) {
+  window.host = store.host();
+  window.port = proxyPortFromText(store.portText());
+}
+
+}  // namespace
+
+ProxyStore::ProxyStore(std::string programDirectory)
+    : programDirectory_(std::move(programDirectory)) {}
+
+bool ProxyStore::fileExists() const {
+  std::error_code error;
+  return std::filesystem::exists(settingsFilePath(programDirectory_), error);
+}
+
+std::string ProxyStore::switchValue() const { return readValue(kSwitchSection); }
+std::string ProxyStore::host() const { return readValue(kHostSection); }
+std::string ProxyStore::portText() const { return readValue(kPortSection); }
+
+void ProxyStore::write(std::string_view switchValue, std::string_view host,
+                       std::string_view portText) const {
+  writeValue(kSwitchSection, switchValue);
+  writeValue(kHostSection, host);
+  writeValue(kPortSection, portText);
+}
+
+std::string ProxyStore::readValue(std::string_view section) const {
+  CIni ini;
+  ini.setFileName(settingsFilePath(programDirectory_));
+  std::string value;
+  ini.ReadValue(section, kValueKey, value);
+  return value;
+}
+
+void ProxyStore::writeValue(std::string_view section, std::string_view value) const {
+  CIni ini;
+  ini.setFileName(settingsFilePath(programDirectory_));
+  ini.WriteValue(section, kValueKey, value);
+}
+
+void loadProxyAtStartUp(const ProxyStore& store, ProxyInWindow window) {
+  // The file is only read here; a missing one is not made.
+  if (!store.fileExists()) return;
+  if (store.switchValue() != kOn) return;
+  window.switchText.set(std::string(kOn));
+  takeStoredHostAndPort(store, window);
+}
+
+void reloadProxyOnSwitchChange(const ProxyStore& store, ProxyInWindow window) {
+  if (window.switchText.text() == "off") return;
+  if (!store.fileExists() || store.switchValue() != kOn) return;
+  // Already "on" in the usual case, which changes nothing and runs no second reload.
+  window.switchText.set(std::string(kOn));
+  takeStoredHostAndPort(store, window);
+}
+
+}  // namespace netskim

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "search/hidden_text.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace netskim {
+
+// The proxy settings as the settings file keeps them: the sections "ProxySwitch",
+// "ProxyHost" and "ProxyPort", each with the single key "Value". Every read and write goes
+// through a fresh CIni on the settings file of the program directory, its path built anew.
+class ProxyStore {
+ public:
+  explicit ProxyStore(std::string programDirectory);
+
+  bool fileExists() const;
+  // A value that cannot be read (no file, no key, an empty value) is the empty text.
+  std::string switchValue() const;
+  std::string host() const;
+  std::string portText() const;
+
+  // Writes the switch, the host and the port in this order, each as given. A write that fails
+  // is not reported: the user is never told.
+  void write(std::string_view switchValue, std::string_view host,
+             std::string_view portText) const;
+
+ private:
+  std::string readValue(std::string_view section) const;
+  void writeValue(std::string_view section, std::string_view value) const;
+
+  std::string programDirectory_;
+};
+
+// The proxy settings the main window holds for the whole run.
+struct ProxyInWindow {
+  HiddenText& switchText;
+  std::string& host;
+  std::uint16_t& port;
+};
+
+// Start-up: when the settings file says "on" (exactly), the switch is turned on and the stored
+// host and port are taken. Without a file nothing is read and the proxy stays off.
+void loadProxyAtStartUp(const ProxyStore& store, ProxyInWindow window);
+
+// A change of the switch text: unless it became "off", the stored host and port are taken
+// again when the file still says "on". "off" keeps host and port in memory, unused.
+void reloadProxyOnSwitchChange(const ProxyStore& store, ProxyInWindow window);
+
+}  // namespace netskim

@@ -1,0 +1,160 @@
+// The About box: its fixed texts and buttons, how it opens and closes, and what
+// "System Info..." does with what the registry says.
+#include "app/about_box.h"
+#include "app/main_window.h"
+#include "app/twips.h"
+#include "modal_dialog.h"
+#include "test_main.h"
+#include "test_window.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolBar>
+
+using namespace netskim;
+using namespace netskim::test;
+
+namespace {
+
+constexpr char kToolKey[] = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
+constexpr char kLocationKey[] = "SOFTWARE\\Microsoft\\Shared Tools Location";
+
+FakeRegistry::Value text(const std::string& bytes) { return {kRegistryString, bytes}; }
+
+bool openAbout(QAction* from, const std::function<void(AboutBox&)>& act) {
+  return actOnDialog<AboutBox>([from] { from->trigger(); }, act);
+}
+
+// The next widget that Tab moves the focus to.
+QWidget* nextTabStop(QWidget* from) {
+  QWidget* next = from->nextInFocusChain();
+  while (next != from && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+  return next;
+}
+
+}  // namespace
+
+class AboutBoxTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void showsTheFixedTextsWithOkAsDefault() {
+    TestWindow t;
+    QVERIFY(openAbout(t.window->aboutmnu, [](AboutBox& box) {
+      QCOMPARE(box.objectName(), QStringLiteral("frmAbout"));
+      QCOMPARE(box.windowTitle(), QStringLiteral("About Netskim"));
+      QVERIFY(box.isModal());
+      QCOMPARE(box.size(), QSize(twipsToPixels(4800), twipsToPixels(2475)));
+      QCOMPARE(box.minimumSize(), box.maximumSize());
+      QVERIFY(!(box.windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
+      QCOMPARE(box.lblTitle->text(), QStringLiteral("Netskim"));
+      QCOMPARE(box.lblVersion->text(), QStringLiteral("Version 1.0.0"));
+      QCOMPARE(box.lblDescription->text(),
+               QStringLiteral(
+                   "This program is for searching information, images and files on the internet."));
+      QCOMPARE(box.Image1->pixmap().size(), QSize(78, 74));
+      QCOMPARE(box.Image1->geometry(), twipsRect(120, 120, 1230, 1170));
+      QVERIFY(!box.Image2->pixmap().isNull());
+      QCOMPARE(box.cmdOK->text(), QStringLiteral("OK"));
+      QCOMPARE(box.cmdSysInfo->text(), QStringLiteral("&System Info..."));
+      QCOMPARE(box.cmdSysInfo->geometry(), twipsRect(3660, 1995, 1125, 345));
+      QVERIFY(box.cmdOK->isDefault());
+      QCOMPARE(nextTabStop(box.cmdOK), box.cmdSysInfo);
+      QCOMPARE(nextTabStop(box.cmdSysInfo), box.cmdOK);
+      QTest::mouseClick(box.cmdOK, Qt::LeftButton);
+      QVERIFY(!box.isVisible());
+    }));
+  }
+
+  void escCloses() {
+    TestWindow t;
+    QVERIFY(openAbout(t.window->aboutmnu, [](AboutBox& box) {
+      QTest::keyClick(&box, Qt::Key_Escape);
+      QVERIFY(!box.isVisible());
+    }));
+  }
+
+  void hasNoOwnerFromTheMenuAndTheWindowFromTheToolbar() {
+    TestWindow t;
+    QVERIFY(openAbout(t.window->aboutmnu, [](AboutBox& box) {
+      QCOMPARE(box.parentWidget(), nullptr);
+      box.accept();
+    }));
+    // Button 9, "About Netskim".
+    QAction* button = t.window->Toolbar1->actions()[8];
+    QCOMPARE(button->toolTip(), QStringLiteral("About Netskim"));
+    QVERIFY(openAbout(button, [&](AboutBox& box) {
+      QCOMPARE(box.parentWidget(), t.window.get());
+      box.accept();
+    }));
+  }
+
+  void startsTheSystemInfoToolTheRegistryNames_data() {
+    QTest::addColumn<QString>("pathValue");      // under kToolKey, "" for none
+    QTest::addColumn<QString>("locationValue");  // under kLocationKey, "" for none
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QStringList>("started");
+    QTest::addColumn<QStringList>("fileTests");
+    const QString tool = "C:\\Tools\\MSINFO32.EXE";
+    QTest::newRow("path with its NUL, no file test")
+        << QString("C:\\Tools\\msinfo.exe") + QChar(0) << "" << QStringList()
+        << QStringList{"C:\\Tools\\msinfo.exe"} << QStringList();
+    QTest::newRow("path without its NUL")
+        << "C:\\Tools\\msinfo.exe" << "" << QStringList() << QStringList{"C:\\Tools\\msinfo.exe"}
+        << QStringList();
+    QTest::newRow("directory holding the tool")
+        << "" << "C:\\Tools" << QStringList{tool} << QStringList{tool} << QStringList{tool};
+    QTest::newRow("directory stored with its NUL")
+        << "" << QString("C:\\Tools") + QChar(0) << QStringList{tool} << QStringList{tool}
+        << QStringList{tool};
+    QTest::newRow("directory without the tool")
+        << "" << "C:\\Tools" << QStringList() << QStringList() << QStringList{tool};
+    QTest::newRow("neither") << "" << "" << QStringList() << QStringList() << QStringList();
+  }
+
+  void startsTheSystemInfoToolTheRegistryNames() {
+    QFETCH(QString, pathValue);
+    QFETCH(QString, locationValue);
+    QFETCH(QStringList, existing);
+    QFETCH(QStringList, started);
+    QFETCH(QStringList, fileTests);
+    TestWindow t;
+    if (!pathValue.isEmpty()) t.registry->setValue(kToolKey, "PATH", text(pathValue.toStdString()));
+    if (!locationValue.isEmpty())
+      t.registry->setValue(kLocationKey, "MSINFO", text(locationValue.toStdString()));
+    t.existingFiles = existing;
+    QVERIFY(openAbout(t.window->aboutmnu, [&](AboutBox& box) {
+      QTest::mouseClick(box.cmdSysInfo, Qt::LeftButton);
+      // The box stays open whatever happened.
+      QVERIFY(box.isVisible());
+      box.accept();
+    }));
+    QCOMPARE(t.startedPrograms, started);
+    QCOMPARE(t.fileTests, fileTests);
+    QCOMPARE(t.registry->openKeys, 0);
+    if (started.isEmpty()) {
+      QCOMPARE(t.messages.shown.size(), 1);
+      QCOMPARE(t.messages.shown[0].icon, MessageIcon::None);
+      QCOMPARE(t.messages.shown[0].title, QStringLiteral("Netskim"));
+      QCOMPARE(t.messages.shown[0].text,
+               QStringLiteral("System Information Is Unavailable At This Time"));
+    } else {
+      QVERIFY(t.messages.shown.isEmpty());
+    }
+  }
+
+  void aToolThatCannotBeStartedIsUnavailable() {
+    TestWindow t;
+    t.registry->setValue(kToolKey, "PATH", text("C:\\Tools\\msinfo.exe"));
+    t.programsStart = false;
+    QVERIFY(openAbout(t.window->aboutmnu, [](AboutBox& box) {
+      QTest::mouseClick(box.cmdSysInfo, Qt::LeftButton);
+      box.accept();
+    }));
+    QCOMPARE(t.messages.texts(), QStringList{"System Information Is Unavailable At This Time"});
+  }
+};
+
+NETSKIM_TEST_MAIN(AboutBoxTest)
+#include "about_box_test.moc"
