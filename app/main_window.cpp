@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QToolBar>
@@ -189,6 +190,8 @@ void MainWindow::load() {
 
   TabStrip1->tabs()->setCurrentIndex(0);
   showPageOfTag(QStringLiteral("1"));
+  // The keywords are what a user types first.
+  STI->Text1->setFocus();
 }
 
 void MainWindow::showPageOfTag(const QString& tag) {
