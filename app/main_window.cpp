@@ -99,6 +99,19 @@ void MainWindow::buildMenus() {
   stopmnu->setShortcutContext(Qt::WindowShortcut);
   connect(stopmnu, &QAction::triggered, this, [this] { stopCommand(); });
   addAction(stopmnu);
+
+  // Ctrl+Tab and Ctrl+Shift+Tab bring the next or previous tab to the front from anywhere.
+  for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), 4}}) {
+    auto* turn = new QAction(this);
+    turn->setShortcut(keys);
+    turn->setShortcutContext(Qt::WindowShortcut);
+    connect(turn, &QAction::triggered, this, [this, step = step] {
+      QTabBar* tabs = TabStrip1->tabs();
+      tabs->setCurrentIndex((tabs->currentIndex() + step) % tabs->count());
+    });
+    addAction(turn);
+  }
 }
 
 void MainWindow::buildToolbar() {

@@ -321,6 +321,18 @@ class WindowTest : public QObject {
     QVERIFY(w.IMG->isHidden());
   }
 
+  void ctrlTabTurnsTheTabs() {
+    TestWindow t;
+    MainWindow& w = *t.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::keyClick(w.STI->Text1, Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY(!w.SPS->isHidden());
+    QTest::keyClick(w.SPS, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(w.STI, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!w.SFS->isHidden());
+  }
+
   void enterInTheAddressBoxMovesToTheKeywords() {
     TestWindow t;
     MainWindow& w = *t.window;
