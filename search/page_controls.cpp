@@ -36,8 +36,8 @@ class SliderValueTip : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::ToolTip || event->type() == QEvent::MouseMove)
-      slider_->setToolTip(QString::number(slider_->value()));
+    // The tool tip asks for its text as the mouse rests over the slider.
+    if (event->type() == QEvent::ToolTip) slider_->setToolTip(QString::number(slider_->value()));
     return false;
   }
 

@@ -6,6 +6,11 @@
 namespace netskim::test {
 
 TestWindow::TestWindow(bool realViewer) : realViewer_(realViewer) {
+  endpoints.webSearchHost = "127.0.0.1";
+  endpoints.imageSearchHost = "127.0.0.1";
+  endpoints.catalogueHost = "127.0.0.1";
+  endpoints.fileSearchHost = "127.0.0.1";
+  endpoints.directPort = server.port();
   window = std::make_unique<MainWindow>(services());
 }
 
@@ -15,12 +20,6 @@ void TestWindow::restart() {
 }
 
 Services TestWindow::services() {
-  Endpoints endpoints;
-  endpoints.webSearchHost = "127.0.0.1";
-  endpoints.imageSearchHost = "127.0.0.1";
-  endpoints.catalogueHost = "127.0.0.1";
-  endpoints.fileSearchHost = "127.0.0.1";
-  endpoints.directPort = server.port();
   HtmlViewerFactory factory = realViewer_ ? WebEngineViewer::factory() : [](QWidget* parent) {
     return std::unique_ptr<HtmlViewer>(new FakeHtmlViewer(parent));
   };

@@ -29,6 +29,8 @@ struct TestWindow {
   FakeUrlOpener urls;
   QTemporaryDir directory;
   LoopbackServer server;
+  // Every site host is the loopback server; a restart() takes changes made here.
+  Endpoints endpoints;
   // The About box's system information tool: the registry it looks in, the files that exist,
   // every path it asked about and every program it started.
   std::shared_ptr<FakeRegistry> registry = std::make_shared<FakeRegistry>();

@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHelpEvent>
 #include <QSlider>
+#include <QToolTip>
 #include <QTreeWidget>
 
 using namespace netskim;
@@ -76,8 +78,8 @@ class WebSearchTest : public QObject {
                             << "GET " + query + " HTTP/1.1\r\nHOST: 127.0.0.1\r\nConnection: close\r\n" +
                                    kUserAgent + "ACCEPT: */*\r\n\r\n";
     QTest::newRow("proxy") << true
-                           << "GET http://127.0.0.1" + query +
-                                  " HTTP/1.1\r\nHOST: 127.0.0.1\r\nProxy-Connection: close\r\n" +
+                           << "GET http://www.google.com" + query +
+                                  " HTTP/1.1\r\nHOST: www.google.com\r\nProxy-Connection: close\r\n" +
                                   kUserAgent + "ACCEPT: */*\r\n\r\n";
   }
 
@@ -85,7 +87,12 @@ class WebSearchTest : public QObject {
     QFETCH(bool, viaProxy);
     QFETCH(QByteArray, expected);
     TestWindow t;
-    if (viaProxy) t.useProxy();
+    if (viaProxy) {
+      // Through the proxy the request names the real web search host.
+      t.endpoints.webSearchHost = Endpoints{}.webSearchHost;
+      t.restart();
+      t.useProxy();
+    }
     t.server.queue(resultsPage("45"));
     search(t, "  debian  tools ");
     QCOMPARE(t.server.requests(), QList<QByteArray>({expected}));
@@ -210,6 +217,29 @@ class WebSearchTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
     QTest::mouseDClick(t.window->STI->ListView1->viewport(), Qt::LeftButton);
     QVERIFY(t.urls.opened.isEmpty());
+  }
+
+  void theSliderTellsItsPage() {
+    TestWindow t;
+    t.server.defaultReply = resultsPage("3,000");
+    search(t, "pkg");
+    QSlider* slider = t.window->STI->Slider1;
+    moveSliderTo(t, 7);
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), slider->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(slider, &hover);
+    QCOMPARE(slider->toolTip(), QStringLiteral("7"));
+    // While the thumb is dragged, the tip follows it; the page is fetched when it is let go.
+    t.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+    const int before = t.server.requests().size();
+    slider->setSliderDown(true);
+    slider->setSliderPosition(9);
+    QVERIFY(waitUntil([] { return QToolTip::isVisible(); }, 2000));
+    QCOMPARE(QToolTip::text(), QStringLiteral("9"));
+    QCOMPARE(t.server.requests().size(), before);
+    slider->setSliderDown(false);
+    QVERIFY(t.server.waitForRequests(before + 1));
+    QVERIFY(t.server.requests().last().contains("&start=240&"));
   }
 
   void typingDuringASearchEnablesSearchAgain() {
