@@ -16,17 +16,9 @@
 namespace netskim {
 namespace {
 
-// Names the widget and places it at left, top, width, height in twips.
-template <typename Widget>
-Widget* placed(Widget* widget, const char* name, int left, int top, int width, int height) {
-  widget->setObjectName(QString::fromLatin1(name));
-  widget->setGeometry(twipsRect(left, top, width, height));
-  return widget;
-}
-
 QLabel* picture(QWidget* parent, const char* name, const QString& image, int left, int top,
                 int width, int height) {
-  auto* label = placed(new QLabel(parent), name, left, top, width, height);
+  auto* label = placeInTwips(new QLabel(parent), name, {left, top, width, height});
   label->setPixmap(QPixmap(image));
   label->setScaledContents(true);
   return label;
@@ -62,23 +54,25 @@ AboutBox::AboutBox(const Services& services, QWidget* owner)
   Image1 = picture(this, "Image1", QStringLiteral(":/images/about-picture.png"), 120, 120,
                    1230, 1170);
   Image2 = picture(this, "Image2", QStringLiteral(":/images/netskim.png"), 1440, 120, 480, 480);
-  lblTitle = placed(new QLabel(QStringLiteral("Netskim"), this), "lblTitle", 2730, 120, 1725, 240);
-  lblVersion = placed(new QLabel(QStringLiteral("Version 1.0.0"), this), "lblVersion", 2730, 420,
-                      1845, 225);
-  lblDescription = placed(
+  lblTitle = placeInTwips(new QLabel(QStringLiteral("Netskim"), this), "lblTitle",
+                          {2730, 120, 1725, 240});
+  lblVersion = placeInTwips(new QLabel(QStringLiteral("Version 1.0.0"), this), "lblVersion",
+                            {2730, 420, 1845, 225});
+  lblDescription = placeInTwips(
       new QLabel(QStringLiteral(
                      "This program is for searching information, images and files on the internet."),
                  this),
-      "lblDescription", 1530, 724, 3165, 570);
+      "lblDescription", {1530, 724, 3165, 570});
   lblDescription->setWordWrap(true);
   lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   Line1 = line(this, "Line1", QColor(128, 128, 128), 90, 1365, 4680, 1);
   Line2 = line(this, "Line2", QColor(255, 255, 255), 105, 1380, 4680, 2);
 
-  cmdOK = placed(new QPushButton(QStringLiteral("OK"), this), "cmdOK", 3645, 1545, 1140, 345);
-  cmdSysInfo = placed(new QPushButton(QStringLiteral("&System Info..."), this), "cmdSysInfo",
-                      3660, 1995, 1125, 345);
+  cmdOK = placeInTwips(new QPushButton(QStringLiteral("OK"), this), "cmdOK",
+                       {3645, 1545, 1140, 345});
+  cmdSysInfo = placeInTwips(new QPushButton(QStringLiteral("&System Info..."), this),
+                            "cmdSysInfo", {3660, 1995, 1125, 345});
   // OK is the default button; Esc closes the dialog as OK does.
   cmdOK->setDefault(true);
   connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -100,8 +94,7 @@ void AboutBox::StartSysInfo() {
       findSystemInfoTool(*services_.registry, services_.fileExists);
   if (tool && services_.startProgram(*tool)) return;
   services_.messages.show(this, MessageIcon::None, kProductName,
-                          QString::fromLatin1(kSystemInfoUnavailable.data(),
-                                              static_cast<qsizetype>(kSystemInfoUnavailable.size())));
+                          QString::fromLatin1(kSystemInfoUnavailable));
 }
 
 }  // namespace netskim

@@ -67,7 +67,8 @@ MainWindow::MainWindow(Services services, QWidget* parent)
   load();
 }
 
-MainWindow::~MainWindow() = default;
+// The pages hold on to the context and the services, so they go first.
+MainWindow::~MainWindow() { delete client_; }
 
 void MainWindow::buildMenus() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -207,19 +208,22 @@ void MainWindow::load() {
   STI->Text1->setFocus();
 }
 
-void MainWindow::showPageOfTag(const QString& tag) {
+SearchPage* MainWindow::pageOfTag(const QString& tag) const {
   bool isNumber = false;
   const int number = tag.toInt(&isNumber);
-  if (!isNumber || number < 1 || number > 5) return;
-  const auto all = pages();
-  for (size_t i = 0; i < all.size(); ++i) all[i]->setVisible(static_cast<int>(i) + 1 == number);
+  if (!isNumber || number < 1 || number > 5) return nullptr;
+  return pages()[static_cast<size_t>(number - 1)];
+}
+
+void MainWindow::showPageOfTag(const QString& tag) {
+  SearchPage* shown = pageOfTag(tag);
+  if (!shown) return;
+  for (SearchPage* page : pages()) page->setVisible(page == shown);
 }
 
 void MainWindow::stopCommand() {
-  bool isNumber = false;
-  const int number = TabStrip1->selectedTag().toInt(&isNumber);
-  if (!isNumber || number < 1 || number > 5) return;
-  if (!pages()[static_cast<size_t>(number - 1)]->stop()) return;
+  SearchPage* page = pageOfTag(TabStrip1->selectedTag());
+  if (!page || !page->stop()) return;
   services_.messages.show(this, MessageIcon::Critical, kProductName,
                           QStringLiteral("User cancel the operation"));
 }

@@ -73,6 +73,8 @@ class MainWindow : public QMainWindow {
 
   const Services& services() const { return services_; }
   std::array<SearchPage*, 5> pages() const;
+  // The page of a tab tag, "1" to "5"; none for any other tag.
+  SearchPage* pageOfTag(const QString& tag) const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 
 #include <cmath>
 
@@ -16,6 +17,18 @@ inline double pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
 inline QRect twipsRect(int left, int top, int width, int height) {
   return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
                twipsToPixels(height));
+}
+
+struct TwipsBox {
+  int left, top, width, height;
+};
+
+// Names a control as the program names it and places it in its parent, in twips.
+template <typename Control>
+Control* placeInTwips(Control* control, const char* name, TwipsBox box) {
+  control->setObjectName(QString::fromLatin1(name));
+  control->setGeometry(twipsRect(box.left, box.top, box.width, box.height));
+  return control;
 }
 
 }  // namespace netskim

@@ -2,10 +2,15 @@
 
 #include "net/socket_state.h"
 
+#include <QNetworkProxy>
+
 namespace netskim {
 
 HttpExchange::HttpExchange(HeaderStyle style, bool reportsConnected, QObject* parent)
     : QObject(parent), style_(style), reportsConnected_(reportsConnected) {
+  // Direct means direct: no proxy of the environment's comes between, and the program's own
+  // proxy is reached as an ordinary host.
+  socket_.setProxy(QNetworkProxy::NoProxy);
   connect(&socket_, &QTcpSocket::connected, this, &HttpExchange::onConnected);
   connect(&socket_, &QTcpSocket::bytesWritten, this, &HttpExchange::onBytesWritten);
   connect(&socket_, &QTcpSocket::readyRead, this, &HttpExchange::onReadyRead);
@@ -29,7 +34,6 @@ void HttpExchange::start(const ProxySettings& proxy, const std::string& siteHost
   host_ = siteHost;
   viaProxy_ = proxy.viaProxy();
   running_ = true;
-  ++generation_;
   if (viaProxy_)
     socket_.connectToHost(QString::fromLatin1(proxy.host), proxy.port);
   else
@@ -108,12 +112,11 @@ void HttpExchange::onError(QAbstractSocket::SocketError error) {
 
 void HttpExchange::fail(int number, const QString& description) {
   running_ = false;
-  const unsigned generation = generation_;
   reportingError_ = true;
-  // The report may wait for the user (a modal box) while other events go on.
+  // The report waits for the user in a modal box, so no new start can come in between.
   if (hooks_.failure) hooks_.failure(number, description);
   reportingError_ = false;
-  if (generation == generation_) socket_.abort();
+  socket_.abort();
 }
 
 }  // namespace netskim

@@ -69,8 +69,6 @@ class HttpExchange : public QObject {
   bool running_ = false;
   // True while an error is being reported to the user.
   bool reportingError_ = false;
-  // Counts starts, so that a report that outlived its exchange does not close a newer one.
-  unsigned generation_ = 0;
 };
 
 }  // namespace netskim

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,13 +16,6 @@
 
 namespace netskim {
 namespace {
-
-template <typename Control>
-Control* place(Control* control, const char* name, TwipsBox box) {
-  control->setObjectName(QString::fromLatin1(name));
-  control->setGeometry(twipsRect(box.left, box.top, box.width, box.height));
-  return control;
-}
 
 // A page slider tells the page it points at: as its tool tip while the mouse is over it,
 // and as a tip beside the thumb while it is dragged.
@@ -45,34 +39,61 @@ class SliderValueTip : public QObject {
   QSlider* slider_;
 };
 
+class ListOpenFilter : public QObject {
+ public:
+  ListOpenFilter(QTreeWidget* list, std::function<void()> open)
+      : QObject(list), list_(list), open_(std::move(open)) {
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == list_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+      open_();
+    } else if (watched == list_ && event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        open_();
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  QTreeWidget* list_;
+  std::function<void()> open_;
+};
+
 }  // namespace
 
 QLabel* addLabel(QWidget* page, const char* name, const QString& text, TwipsBox box) {
-  return place(new QLabel(text, page), name, box);
+  return placeInTwips(new QLabel(text, page), name, box);
 }
 
 QLineEdit* addEntryBox(QWidget* page, const char* name, QLabel* label, TwipsBox box) {
-  auto* entry = place(new QLineEdit(page), name, box);
+  auto* entry = placeInTwips(new QLineEdit(page), name, box);
   // Screen readers and UI automation find the box by its label.
   if (label) label->setBuddy(entry);
   return entry;
 }
 
 QPushButton* addButton(QWidget* page, const char* name, const QString& caption, TwipsBox box) {
-  auto* button = place(new QPushButton(caption, page), name, box);
+  auto* button = placeInTwips(new QPushButton(caption, page), name, box);
   button->setAutoDefault(false);
   return button;
 }
 
 QComboBox* addDropDownList(QWidget* page, const char* name, TwipsBox box) {
-  auto* list = place(new QComboBox(page), name, box);
+  auto* list = placeInTwips(new QComboBox(page), name, box);
   list->setEditable(false);
   return list;
 }
 
 QTreeWidget* addReportList(QWidget* page, const char* name, const QStringList& columns,
                            std::initializer_list<int> columnWidths, TwipsBox box) {
-  auto* list = place(new QTreeWidget(page), name, box);
+  auto* list = placeInTwips(new QTreeWidget(page), name, box);
   list->setColumnCount(static_cast<int>(columns.size()));
   list->setHeaderLabels(columns);
   list->setRootIsDecorated(false);
@@ -88,7 +109,7 @@ QTreeWidget* addReportList(QWidget* page, const char* name, const QStringList& c
 }
 
 QSlider* addPageSlider(QWidget* page, const char* name, TwipsBox box) {
-  auto* slider = place(new QSlider(Qt::Horizontal, page), name, box);
+  auto* slider = placeInTwips(new QSlider(Qt::Horizontal, page), name, box);
   slider->setRange(1, 10);
   slider->setValue(1);
   slider->setPageStep(1);
@@ -101,6 +122,10 @@ QSlider* addPageSlider(QWidget* page, const char* name, TwipsBox box) {
   // Nothing to page through before a first search has found several result pages.
   slider->setEnabled(false);
   return slider;
+}
+
+void onListOpen(QTreeWidget* list, std::function<void()> open) {
+  new ListOpenFilter(list, std::move(open));
 }
 
 void setColumnWidthTwips(QTreeWidget* list, int column, double twips) {

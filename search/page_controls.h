@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/twips.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 
 class QComboBox;
@@ -14,10 +17,6 @@ class QTreeWidget;
 class QWidget;
 
 namespace netskim {
-
-struct TwipsBox {
-  int left, top, width, height;
-};
 
 // Controls of a tab page, each named as the program names it and placed in twips.
 QLabel* addLabel(QWidget* page, const char* name, const QString& text, TwipsBox box);
@@ -31,5 +30,9 @@ QTreeWidget* addReportList(QWidget* page, const char* name, const QStringList& c
 QSlider* addPageSlider(QWidget* page, const char* name, TwipsBox box);
 
 void setColumnWidthTwips(QTreeWidget* list, int column, double twips);
+
+// Runs `open` on a double-click anywhere in the list (on a row or below the rows), and on
+// Enter while the list has the focus, the keyboard's way to the same command.
+void onListOpen(QTreeWidget* list, std::function<void()> open);
 
 }  // namespace netskim

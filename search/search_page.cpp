@@ -21,7 +21,7 @@ SearchPage::SearchPage(PageContext& context, const Traits& traits, QWidget* pare
   statusTimer_.setInterval(traits.timerInterval);
   connect(&statusTimer_, &QTimer::timeout, this, [this] {
     context_.status.setPanel1(
-        QString::fromLatin1(std::string(socketStateText(exchange_.stateCode())).c_str()));
+        QString::fromLatin1(socketStateText(exchange_.stateCode())));
   });
 }
 

@@ -160,7 +160,7 @@ bool CIni::Enum_SectionNames(std::vector<std::string>& psSectionNames) noexcept 
       recordError(error);
       return false;
     }
-    std::vector<std::string> names = psSectionNames;  // resized keeping its elements
+    std::vector<std::string> names;
     walkNulList(buffer, n, [&](std::size_t i, std::string_view name) {
       names.resize(i + 1);
       names[i] = name;

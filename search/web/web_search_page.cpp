@@ -34,7 +34,7 @@ WebSearchPage::WebSearchPage(PageContext& context, QWidget* parent)
   connect(Text1, &QLineEdit::returnPressed, this, [this] { startSearch(); });
   connect(Text1, &QLineEdit::textChanged, this, [this] { Command1->setEnabled(true); });
   connect(Slider1, &QSlider::valueChanged, this, [this] { changePage(); });
-  connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { openSelectedPages(); });
+  onListOpen(ListView1, [this] { openSelectedPages(); });
   Text2.onChange([this](const std::string& page) { showResults(page); });
 }
 
@@ -64,7 +64,7 @@ void WebSearchPage::changePage() {
 
 void WebSearchPage::clearResults() {
   Label3->setText(QStringLiteral("0"));
-  Label5->setText(QString::fromLatin1(kNoSearchTime.data(), qsizetype(kNoSearchTime.size())));
+  Label5->setText(QString::fromLatin1(kNoSearchTime));
   List1.clear();
   List2.clear();
   List3.clear();
@@ -88,8 +88,8 @@ void WebSearchPage::showResults(const std::string& page) {
   for (PagePosition start : results.linkStarts) List1.push_back(std::to_string(start));
   if (results.showNoSiteFound) {
     Label3->setText(QStringLiteral("0"));
-    Label5->setText(QString::fromLatin1(kNoSearchTime.data(), qsizetype(kNoSearchTime.size())));
-    showNotice(QString::fromLatin1(kNoSiteFoundMessage.data(), qsizetype(kNoSiteFoundMessage.size())));
+    Label5->setText(QString::fromLatin1(kNoSearchTime));
+    showNotice(QString::fromLatin1(kNoSiteFoundMessage));
     return;
   }
   List3 = results.rawTitles;

@@ -48,7 +48,7 @@ class WebSearchPage : public SearchPage {
   void fetchResultPage();
   // Runs on every change of Text2: the parser's results onto the page.
   void showResults(const std::string& page);
-  // A double-click opens every selected row's address.
+  // A double-click on the list (or Enter in it) opens every selected row's address.
   void openSelectedPages();
 };
 

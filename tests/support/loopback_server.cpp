@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace netskim::test {
 
@@ -54,6 +55,8 @@ void LoopbackServer::send(QTcpSocket* socket, const Reply& reply) {
       flood(s, reply.floodTo - reply.bytes.size());
     } else if (reply.closeAfter) {
       s->disconnectFromHost();
+    } else {
+      held_.append(s);
     }
   };
   if (reply.trickleChunk <= 0) {
@@ -95,6 +98,11 @@ void LoopbackServer::flood(QTcpSocket* socket, qint64 remaining) {
     disconnect(*connection);
     flood(guarded, *left);
   });
+}
+
+void LoopbackServer::closeHeld() {
+  for (const QPointer<QTcpSocket>& socket : std::exchange(held_, {}))
+    if (socket) socket->disconnectFromHost();
 }
 
 bool LoopbackServer::waitForRequests(int count, int timeoutMs) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
 
 #include <deque>
@@ -43,6 +44,8 @@ class LoopbackServer : public QObject {
   Reply defaultReply = Reply::ok("<html></html>");
 
   const QList<QByteArray>& requests() const { return requests_; }
+  // Closes the connections whose replies were told to stay open.
+  void closeHeld();
   int connections() const { return connections_; }
   // Runs the event loop until `count` requests have arrived or the time is up.
   bool waitForRequests(int count, int timeoutMs = 5000);
@@ -55,6 +58,7 @@ class LoopbackServer : public QObject {
   QTcpServer server_;
   std::deque<Reply> queued_;
   QList<QByteArray> requests_;
+  QList<QPointer<QTcpSocket>> held_;
   int connections_ = 0;
 };
 

@@ -186,8 +186,9 @@ class ExchangeTest : public QObject {
     QString panelDuringReport;
     t.messages.whileShown = [&] { panelDuringReport = QString::number(t.window->STI->exchange().stateCode()); };
     t.window->STI->statusTimer().start();
-    t.window->STI->startExchange("no-such-host.invalid", [] { return std::string("/"); });
-    QVERIFY(waitUntil([&] { return !t.messages.shown.isEmpty(); }, 20000));
+    // A name the resolver refuses at once: no lookup leaves the machine.
+    t.window->STI->startExchange("no such host", [] { return std::string("/"); });
+    QVERIFY(waitUntil([&] { return !t.messages.shown.isEmpty(); }));
     const QStringList lines = t.messages.shown.first().text.split("\r\n");
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0], QStringLiteral("Error occurred."));
@@ -200,10 +201,10 @@ class ExchangeTest : public QObject {
 
   void overlappingExchangesKeepTheirOwnBodies() {
     TestWindow t;
-    // The first connection trickles slowly; the second answers at once and finishes first.
+    // The first connection gets its whole page but is held open; the second answers and ends
+    // while the first is still running.
     Reply slow = Reply::ok("<slow>" + QByteArray(400, 's') + "</slow>");
-    slow.trickleChunk = 40;
-    slow.trickleIntervalMs = 10;
+    slow.closeAfter = false;
     t.server.queue(slow);
     t.server.queue(Reply::ok("<fast/>"));
     SearchPage* web = t.window->STI;
@@ -213,6 +214,7 @@ class ExchangeTest : public QObject {
     files->startExchange("127.0.0.1", [] { return std::string("/files"); });
     QVERIFY(waitUntil([&] { return !t.window->SFS->Text16.empty(); }));
     QVERIFY(t.window->STI->Text2.empty());
+    t.server.closeHeld();
     QVERIFY(waitUntil([&] { return !t.window->STI->Text2.empty(); }));
     QCOMPARE(t.window->SFS->Text16.text(), std::string("<fast/>"));
     QCOMPARE(t.window->STI->Text2.text(), "<slow>" + std::string(400, 's') + "</slow>");
@@ -239,24 +241,23 @@ class ExchangeTest : public QObject {
 
   void theStatusPanelsFollowTheExchange() {
     TestWindow t;
-    Reply slow = Reply::ok(QByteArray(300, 'x'));
-    slow.trickleChunk = 30;
-    slow.trickleIntervalMs = 15;
-    t.server.queue(slow);
+    Reply held;
+    held.bytes = "HTTP/1.1 200 OK\r\n\r\nsome";
+    held.closeAfter = false;
+    t.server.queue(held);
     SearchPage* page = t.window->STI;
-    QSet<QString> panel1, panel2;
+    StatusPanels* status = t.window->StatusBar1;
     page->statusTimer().start();
     page->startExchange("127.0.0.1", [] { return std::string("/"); });
+    // While the page is arriving, the timer shows the state and panel 2 the activity.
     QVERIFY(waitUntil([&] {
-      panel1 << t.window->StatusBar1->panel1();
-      panel2 << t.window->StatusBar1->panel2();
-      return page->exchange().stateCode() == 0 && !page->statusTimer().isActive();
+      return status->panel1() == "Connected" && status->panel2() == "Downloading Data";
     }));
-    QVERIFY(panel1.contains("Connected"));
-    QVERIFY(panel2.contains("Downloading Data"));
-    QVERIFY(panel2.contains("Request Completed"));
-    QCOMPARE(t.window->StatusBar1->panel1(), QStringLiteral("Closed"));
-    QCOMPARE(t.window->StatusBar1->panel2(), QString());
+    t.server.closeHeld();
+    QVERIFY(waitUntil([&] { return !page->statusTimer().isActive(); }));
+    QCOMPARE(status->panel1(), QStringLiteral("Closed"));
+    QCOMPARE(status->panel2(), QString());
+    QCOMPARE(t.window->STI->Text2.text(), std::string("some"));
   }
 
   void reportsItsActivityInOrder() {

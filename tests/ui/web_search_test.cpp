@@ -211,6 +211,21 @@ class WebSearchTest : public QObject {
              QStringList({"http://pkg1.test/", "http://pkg2.test/", "http://pkg3.test/"}));
   }
 
+  void aDoubleClickBelowTheRowsOrEnterOpensTheSelected() {
+    TestWindow t;
+    t.server.queue(resultsPage("3", 3));
+    search(t, "pkg");
+    QTreeWidget* list = t.window->STI->ListView1;
+    t.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+    list->topLevelItem(1)->setSelected(true);
+    const QPoint below(20, list->viewport()->height() - 5);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, below);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(t.urls.opened, QStringList({"http://pkg2.test/", "http://pkg2.test/"}));
+  }
+
   void doubleClickingAnEmptyListOpensNothing() {
     TestWindow t;
     t.window->show();

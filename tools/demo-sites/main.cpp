@@ -44,8 +44,9 @@ int main(int argc, char** argv) {
       "0");
   const QCommandLineOption portFileOption("port-file", "Also write the port into <file>.", "file");
   const QCommandLineOption webHostOption(
-      "web-host", QString("Host name of the web search (default %1).").arg(kDefaultWebSearchHost),
-      "host", kDefaultWebSearchHost);
+      "web-host", QString("Host name of the web search (default %1).")
+                      .arg(QString::fromStdString(kDefaultWebSearchHost)),
+      "host", QString::fromStdString(kDefaultWebSearchHost));
   const QCommandLineOption corpusOption(
       "corpus", "The pages the web search knows (default: the bundled corpus).", "file",
       QString::fromStdString(bundledCorpusPath()));

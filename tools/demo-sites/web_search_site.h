@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "app/endpoints.h"
 #include "tools/demo-sites/corpus.h"
 #include "tools/demo-sites/http_message.h"
 #include "tools/demo-sites/site_table.h"
 
 namespace netskim::demo {
 
-inline constexpr char kDefaultWebSearchHost[] = "www.google.com";
+// The site answers for the host the program asks by default.
+inline const std::string kDefaultWebSearchHost = Endpoints{}.webSearchHost;
 
 std::string webSearchResponse(const Corpus& corpus, const Request& request);
 
