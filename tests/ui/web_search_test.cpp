@@ -203,27 +203,21 @@ class WebSearchTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
     const QPoint first = list->visualItemRect(list->topLevelItem(0)).center();
     const QPoint last = list->visualItemRect(list->topLevelItem(2)).center();
+    const QStringList all = {"http://pkg1.test/", "http://pkg2.test/", "http://pkg3.test/"};
     // Click the first row, then Shift and double-click the last: all three are selected.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, first);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, last);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, last);
-    QCOMPARE(t.urls.opened,
-             QStringList({"http://pkg1.test/", "http://pkg2.test/", "http://pkg3.test/"}));
-  }
-
-  void aDoubleClickBelowTheRowsOrEnterOpensTheSelected() {
-    TestWindow t;
-    t.server.queue(resultsPage("3", 3));
-    search(t, "pkg");
-    QTreeWidget* list = t.window->STI->ListView1;
-    t.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
-    list->topLevelItem(1)->setSelected(true);
-    const QPoint below(20, list->viewport()->height() - 5);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, below);
+    QCOMPARE(t.urls.opened, all);
+    // A double-click below the rows, and Enter in the list, open the selected rows too.
+    t.urls.opened.clear();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       QPoint(20, list->viewport()->height() - 5));
+    QCOMPARE(t.urls.opened, all);
+    t.urls.opened.clear();
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Return);
-    QCOMPARE(t.urls.opened, QStringList({"http://pkg2.test/", "http://pkg2.test/"}));
+    QCOMPARE(t.urls.opened, all);
   }
 
   void doubleClickingAnEmptyListOpensNothing() {
