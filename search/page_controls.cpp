@@ -42,16 +42,18 @@ class SliderValueTip : public QObject {
 class ListOpenFilter : public QObject {
  public:
   ListOpenFilter(QTreeWidget* list, std::function<void()> open)
-      : QObject(list), list_(list), open_(std::move(open)) {
+      : QObject(list), list_(list), viewport_(list->viewport()), open_(std::move(open)) {
     list->installEventFilter(this);
-    list->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
   }
 
  protected:
+  // Looks at the event's type before anything else: while the list is torn down its parts
+  // still send events here, and nothing of the list may be called then.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == list_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == viewport_) {
       open_();
-    } else if (watched == list_ && event->type() == QEvent::KeyPress) {
+    } else if (event->type() == QEvent::KeyPress && watched == list_) {
       const int key = static_cast<QKeyEvent*>(event)->key();
       if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         open_();
@@ -62,7 +64,8 @@ class ListOpenFilter : public QObject {
   }
 
  private:
-  QTreeWidget* list_;
+  QObject* list_;
+  QObject* viewport_;
   std::function<void()> open_;
 };
 
