@@ -83,22 +83,37 @@ std::size_t copyNulSeparated(std::span<const std::string_view> texts,
   return at;
 }
 
-std::size_t readProfileString(std::string_view section, std::string_view key,
-                              std::string_view defaultValue, std::span<char> buffer,
-                              const std::string& fileName) noexcept {
+namespace {
+
+// Reads the file (its text is empty when it cannot be read) and lets `fill` copy the answer
+// into the buffer; when memory runs out, `fillWithout` copies the answer of an empty file.
+template <typename Fill, typename FillWithout>
+std::size_t readIntoBuffer(const std::string& fileName, Fill fill,
+                           FillWithout fillWithout) noexcept {
   std::size_t count = 0;
   int error = 0;
   try {
     std::string text;
     error = readTextFile(fileName, text);
-    std::optional<std::string_view> value;
-    if (error == 0) value = findProfileValue(text, section, key);
-    count = copyToBuffer(value.value_or(defaultValue), buffer);
+    count = fill(text);
   } catch (const std::bad_alloc&) {
-    count = copyToBuffer(defaultValue, buffer);
+    count = fillWithout();
     error = ENOMEM;
   }
   return answer(count, error);
+}
+
+}  // namespace
+
+std::size_t readProfileString(std::string_view section, std::string_view key,
+                              std::string_view defaultValue, std::span<char> buffer,
+                              const std::string& fileName) noexcept {
+  return readIntoBuffer(
+      fileName,
+      [&](std::string_view text) {
+        return copyToBuffer(findProfileValue(text, section, key).value_or(defaultValue), buffer);
+      },
+      [&] { return copyToBuffer(defaultValue, buffer); });
 }
 
 bool writeProfileString(std::string_view section, std::string_view key, std::string_view value,
@@ -112,19 +127,14 @@ bool writeProfileString(std::string_view section, std::string_view key, std::str
 
 std::size_t readProfileSection(std::string_view section, std::span<char> buffer,
                                const std::string& fileName) noexcept {
-  std::size_t count = 0;
-  int error = 0;
-  try {
-    std::string text;
-    error = readTextFile(fileName, text);
-    const std::vector<std::string> entries = profileSectionEntries(text, section);
-    const std::vector<std::string_view> views(entries.begin(), entries.end());
-    count = copyNulSeparated(views, buffer);
-  } catch (const std::bad_alloc&) {
-    count = copyNulSeparated({}, buffer);
-    error = ENOMEM;
-  }
-  return answer(count, error);
+  return readIntoBuffer(
+      fileName,
+      [&](std::string_view text) {
+        const std::vector<std::string> entries = profileSectionEntries(text, section);
+        const std::vector<std::string_view> views(entries.begin(), entries.end());
+        return copyNulSeparated(views, buffer);
+      },
+      [&] { return copyNulSeparated({}, buffer); });
 }
 
 bool writeProfileSection(std::string_view section, std::string_view entries,
@@ -149,17 +159,10 @@ bool writeProfileSection(std::string_view section, std::string_view entries,
 }
 
 std::size_t readProfileSectionNames(std::span<char> buffer, const std::string& fileName) noexcept {
-  std::size_t count = 0;
-  int error = 0;
-  try {
-    std::string text;
-    error = readTextFile(fileName, text);
-    count = copyNulSeparated(profileSectionNames(text), buffer);
-  } catch (const std::bad_alloc&) {
-    count = copyNulSeparated({}, buffer);
-    error = ENOMEM;
-  }
-  return answer(count, error);
+  return readIntoBuffer(
+      fileName,
+      [&](std::string_view text) { return copyNulSeparated(profileSectionNames(text), buffer); },
+      [&] { return copyNulSeparated({}, buffer); });
 }
 
 }  // namespace netskim

@@ -7,6 +7,7 @@
 #include "search/images/image_search_page.h"
 #include "search/page/page_check_page.h"
 #include "search/web/web_search_page.h"
+#include "request_lines.h"
 #include "test_main.h"
 #include "test_window.h"
 
@@ -17,8 +18,6 @@ using namespace netskim;
 using namespace netskim::test;
 
 namespace {
-
-constexpr char kUserAgent[] = "User-Agent: Mozilla/4.0 (compatible; MSIE 5.00; Windows 98)\r\n";
 
 SearchPage* pageNamed(MainWindow& w, const QString& name) {
   for (SearchPage* page : w.pages())
@@ -66,11 +65,11 @@ class ExchangeTest : public QObject {
       QTest::newRow(QByteArray(page) + " direct")
           << QString(page) << false
           << QByteArray("GET /fixed?q=a+b HTTP/1.1\r\n") + search + "Connection: close\r\n" +
-                 kUserAgent + "ACCEPT: */*\r\n\r\n";
+                 kUserAgentLine + "ACCEPT: */*\r\n\r\n";
       QTest::newRow(QByteArray(page) + " proxy")
           << QString(page) << true
           << QByteArray("GET http://www.site.test/fixed?q=a+b HTTP/1.1\r\n") + search +
-                 "Proxy-Connection: close\r\n" + kUserAgent + "ACCEPT: */*\r\n\r\n";
+                 "Proxy-Connection: close\r\n" + kUserAgentLine + "ACCEPT: */*\r\n\r\n";
     }
     QTest::newRow("SPS direct") << QString("SPS") << false
                                 << QByteArray("GET /fixed?q=a+b HTTP/1.1\r\nHost: www.site.test\r\n"

@@ -2,6 +2,7 @@
 // which answers with pages from the demo sites' generator.
 #include "app/main_window.h"
 #include "search/web/web_search_page.h"
+#include "request_lines.h"
 #include "test_main.h"
 #include "test_window.h"
 #include "tools/demo-sites/http_message.h"
@@ -19,8 +20,6 @@ using namespace netskim;
 using namespace netskim::test;
 
 namespace {
-
-constexpr char kUserAgent[] = "User-Agent: Mozilla/4.0 (compatible; MSIE 5.00; Windows 98)\r\n";
 
 std::vector<demo::Entry> entries(int count) {
   std::vector<demo::Entry> rows;
@@ -76,11 +75,11 @@ class WebSearchTest : public QObject {
     const QByteArray query = "/search?num=30&hl=en&filter=0&safe=off&q=debian++tools";
     QTest::newRow("direct") << false
                             << "GET " + query + " HTTP/1.1\r\nHOST: 127.0.0.1\r\nConnection: close\r\n" +
-                                   kUserAgent + "ACCEPT: */*\r\n\r\n";
+                                   kUserAgentLine + "ACCEPT: */*\r\n\r\n";
     QTest::newRow("proxy") << true
                            << "GET http://www.google.com" + query +
                                   " HTTP/1.1\r\nHOST: www.google.com\r\nProxy-Connection: close\r\n" +
-                                  kUserAgent + "ACCEPT: */*\r\n\r\n";
+                                  kUserAgentLine + "ACCEPT: */*\r\n\r\n";
   }
 
   void entersTheFirstPageRequest() {
