@@ -1,9 +1,9 @@
 #include "app/about_box.h"
 
-#include "app/message_boxes.h"
 #include "app/services.h"
 #include "app/system_info.h"
-#include "app/twips.h"
+#include "ui/message_boxes.h"
+#include "ui/twips.h"
 
 #include <QFrame>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "app/design_font.h"
 #include "app/main_window.h"
-#include "app/message_boxes.h"
-#include "app/url_opener.h"
-#include "app/web_engine_viewer.h"
+#include "ui/design_font.h"
+#include "ui/message_boxes.h"
+#include "ui/url_opener.h"
+#include "ui/web_engine_viewer.h"
 
 #include <QApplication>
 #include <QScreen>

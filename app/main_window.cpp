@@ -1,31 +1,28 @@
 #include "app/main_window.h"
 
 #include "app/about_box.h"
-#include "app/blank_page.h"
 #include "app/change_size.h"
-#include "app/message_boxes.h"
-#include "app/status_panels.h"
+#include "app/client_area.h"
 #include "app/tab_strip.h"
-#include "app/twips.h"
-#include "app/url_opener.h"
 #include "app/window_layout.h"
 #include "search/downloads/download_search_page.h"
 #include "search/files/file_search_page.h"
 #include "search/images/image_search_page.h"
 #include "search/page/page_check_page.h"
-#include "search/page_controls.h"
 #include "search/web/web_search_page.h"
 #include "settings/proxy_dialog.h"
-#include "settings/proxy_store.h"
+#include "ui/message_boxes.h"
+#include "ui/status_panels.h"
+#include "ui/twips.h"
+#include "ui/url_opener.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QToolBar>
-#include <QTreeWidget>
+
+#include <array>
 
 // The images are compiled into the front-end library, which a static link must ask for.
 static void loadImageResources() { Q_INIT_RESOURCE(resources); }
@@ -47,7 +44,9 @@ QIcon toolbarImage(const QString& file) {
 }  // namespace
 
 MainWindow::MainWindow(Services services, QWidget* parent)
-    : QMainWindow(parent), services_(std::move(services)) {
+    : QMainWindow(parent),
+      services_(std::move(services)),
+      proxy_(services_.programDirectory) {
   loadImageResources();
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(QStringLiteral("Netskim"));
@@ -59,9 +58,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
 
   buildMenus();
   buildClientArea();
-  buildToolbar();
   built_ = true;
-  ProxySwitch.onChange([this](const std::string&) { reloadProxySettings(); });
   // The designed size, which the layout records while the window loads.
   setOuterSizeTwips(9120, 6510);
   load();
@@ -103,74 +100,73 @@ void MainWindow::buildMenus() {
 
   // Ctrl+Tab and Ctrl+Shift+Tab bring the next or previous tab to the front from anywhere.
   for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
-                                   std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), 4}}) {
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1}}) {
     auto* turn = new QAction(this);
     turn->setShortcut(keys);
     turn->setShortcutContext(Qt::WindowShortcut);
     connect(turn, &QAction::triggered, this, [this, step = step] {
       QTabBar* tabs = TabStrip1->tabs();
-      tabs->setCurrentIndex((tabs->currentIndex() + step) % tabs->count());
+      tabs->setCurrentIndex((tabs->currentIndex() + tabs->count() + step) % tabs->count());
     });
     addAction(turn);
   }
 }
 
-void MainWindow::buildToolbar() {
+void MainWindow::buildClientArea() {
+  client_ = new ClientArea(this);
+  client_->setObjectName(QStringLiteral("Client"));
+  setCentralWidget(client_);
+
+  // The toolbar and the status bar are docked along the top and bottom edges.
   Toolbar1 = new QToolBar(client_);
   Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
   Toolbar1->setIconSize(QSize(16, 16));
   Toolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  Toolbar1->setGeometry(twipsRect(0, 0, 9000, 360));
   Toolbar1->setFloatable(false);
   Toolbar1->setMovable(false);
-}
-
-void MainWindow::buildClientArea() {
-  client_ = new QWidget(this);
-  client_->setObjectName(QStringLiteral("Client"));
-  setCentralWidget(client_);
-
+  client_->dockAlongTop(Toolbar1, {0, 0, 9000, 360});
   StatusBar1 = new StatusPanels(client_);
-  StatusBar1->setGeometry(twipsRect(0, 5550, 9000, 270));
-  context_ = std::make_unique<PageContext>(PageContext{
-      services_.messages, services_.urls, services_.endpoints, *StatusBar1,
-      [this] { return ProxySettings{ProxySwitch.text(), proxyHost, proxyPort}; },
-      services_.programDirectory});
+  client_->dockAlongBottom(StatusBar1, {0, 5550, 9000, 270});
+
+  context_ = std::make_unique<PageContext>(
+      PageContext{services_.messages, services_.urls, services_.viewerFactory,
+                  services_.endpoints, *StatusBar1, proxy_, services_.programDirectory});
 
   TabStrip1 = new TabStrip(client_);
   TabStrip1->setGeometry(twipsRect(0, 360, 9015, 5175));
-  TabStrip1->addTab(QStringLiteral("Search The Internet"), QStringLiteral("1"));
-  TabStrip1->addTab(QStringLiteral("Specific Page Search"), QStringLiteral("2"));
-  TabStrip1->addTab(QStringLiteral("Image Search"), QStringLiteral("3"));
-  TabStrip1->addTab(QStringLiteral("Search For Downloads"), QStringLiteral("4"));
-  TabStrip1->addTab(QStringLiteral("Specific File Search"), QStringLiteral("5"));
+  addPage(new WebSearchPage(*context_, client_));
+  addPage(new PageCheckPage(*context_, client_));
+  addPage(new ImageSearchPage(*context_, client_));
+  addPage(new DownloadSearchPage(*context_, client_));
+  addPage(new FileSearchPage(*context_, client_));
   connect(TabStrip1->tabs(), &QTabBar::currentChanged, this,
           [this] { showPageOfTag(TabStrip1->selectedTag()); });
-
-  STI = new WebSearchPage(*context_, client_);
-  SPS = new PageCheckPage(*context_, client_);
-  IMG = new ImageSearchPage(*context_, services_.viewerFactory, client_);
-  SFD = new DownloadSearchPage(*context_, client_);
-  SFS = new FileSearchPage(*context_, client_);
-  for (SearchPage* page : pages()) page->setGeometry(twipsRect(120, 720, 8775, 4695));
 }
 
-std::array<SearchPage*, 5> MainWindow::pages() const { return {STI, SPS, IMG, SFD, SFS}; }
+void MainWindow::addPage(SearchPage* page) {
+  pages_.push_back(page);
+  TabStrip1->addTab(page->caption(), QString::number(pages_.size()));
+  page->setGeometry(twipsRect(120, 720, 8775, 4695));
+}
 
 void MainWindow::load() {
-  loadProxySettings();
+  proxy_.loadAtStartUp();
   // The window is hidden, so the resizes of Init and of the start size below reach it as
   // one resize when it is shown, which the layout's skip flag swallows.
   layoutObject().Init(*layoutWindow_);
-
-  // The blank page for the image viewer is written anew at every start; a directory that
-  // cannot be written leaves the viewer showing whatever the path gives.
-  writeBlankPage(services_.programDirectory);
-  IMG->showBlankPage();
-  IMG->IMGViewer->setSilent(true);
-
+  for (SearchPage* page : pages_) page->showBlankPageAtStartUp();
   setOuterSizeTwips(9120, 6510);
+  addToolbarButtons();
+  for (SearchPage* page : pages_) page->setColumnWidthsAtStartUp();
+  for (SearchPage* page : pages_) page->fillChoicesAtStartUp();
 
+  TabStrip1->tabs()->setCurrentIndex(0);
+  showPageOfTag(QStringLiteral("1"));
+  // The keywords are what a user types first.
+  pages_.front()->setFocus();
+}
+
+void MainWindow::addToolbarButtons() {
   const std::array<QString, 6> images = {
       QStringLiteral("proxy.png"), QStringLiteral("stop.png"),    QStringLiteral("help.png"),
       QStringLiteral("email.png"), QStringLiteral("webpage.png"), QStringLiteral("about.png")};
@@ -190,35 +186,19 @@ void MainWindow::load() {
                       [this] { openHomePage(); });
   Toolbar1->addAction(toolbarImage(images[5]), QStringLiteral("About Netskim"), this,
                       [this] { showAboutBox(true); });
-
-  // Each of the two columns takes half of its list, less 50 twips.
-  for (QTreeWidget* list : {STI->ListView1, SPS->ListView2}) {
-    const double half = pixelsToTwips(list->width()) / 2 - 50;
-    setColumnWidthTwips(list, 0, half);
-    setColumnWidthTwips(list, 1, half);
-  }
-
-  SPS->Combo1->addItems({QStringLiteral("Any Keyword"), QStringLiteral("All Keyword/s"),
-                         QStringLiteral("Exact Search")});
-  SPS->Combo1->setCurrentIndex(0);
-
-  TabStrip1->tabs()->setCurrentIndex(0);
-  showPageOfTag(QStringLiteral("1"));
-  // The keywords are what a user types first.
-  STI->Text1->setFocus();
 }
 
 SearchPage* MainWindow::pageOfTag(const QString& tag) const {
   bool isNumber = false;
   const int number = tag.toInt(&isNumber);
-  if (!isNumber || number < 1 || number > 5) return nullptr;
-  return pages()[static_cast<size_t>(number - 1)];
+  if (!isNumber || number < 1 || number > static_cast<int>(pages_.size())) return nullptr;
+  return pages_[static_cast<size_t>(number - 1)];
 }
 
 void MainWindow::showPageOfTag(const QString& tag) {
   SearchPage* shown = pageOfTag(tag);
   if (!shown) return;
-  for (SearchPage* page : pages()) page->setVisible(page == shown);
+  for (SearchPage* page : pages_) page->setVisible(page == shown);
 }
 
 void MainWindow::stopCommand() {
@@ -253,28 +233,9 @@ void MainWindow::openHomePage() {
   services_.urls.open(QString::fromLatin1(services_.endpoints.homePage));
 }
 
-void MainWindow::loadProxySettings() {
-  loadProxyAtStartUp(ProxyStore(services_.programDirectory),
-                     ProxyInWindow{ProxySwitch, proxyHost, proxyPort});
-}
-
-void MainWindow::reloadProxySettings() {
-  reloadProxyOnSwitchChange(ProxyStore(services_.programDirectory),
-                            ProxyInWindow{ProxySwitch, proxyHost, proxyPort});
-}
-
-void MainWindow::setProxySwitch(const std::string& text) {
-  // The dialog's OK sets "on" also when the proxy is already on; the newly stored host and
-  // port must reach the window then too.
-  if (ProxySwitch.text() == text)
-    reloadProxySettings();
-  else
-    ProxySwitch.set(text);
-}
-
 void MainWindow::showProxyDialog() {
   ProxyDialog dialog(services_.programDirectory, services_.messages,
-                     [this](const std::string& text) { setProxySwitch(text); }, this);
+                     [this](const std::string& text) { proxy_.setSwitch(text); }, this);
   dialog.exec();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/endpoints.h"
-#include "app/html_viewer.h"
 #include "app/program_starter.h"
 #include "app/registry.h"
+#include "ui/endpoints.h"
+#include "ui/html_viewer.h"
 
 #include <functional>
 #include <memory>

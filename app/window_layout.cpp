@@ -1,34 +1,23 @@
 #include "app/window_layout.h"
 
 #include "app/main_window.h"
-#include "app/status_panels.h"
 #include "app/tab_strip.h"
-#include "app/twips.h"
-#include "search/downloads/download_search_page.h"
-#include "search/files/file_search_page.h"
-#include "search/images/image_search_page.h"
-#include "search/page/page_check_page.h"
-#include "search/web/web_search_page.h"
+#include "search/search_page.h"
+#include "ui/status_panels.h"
+#include "ui/twips.h"
 
-#include <QComboBox>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QScreen>
-#include <QSlider>
 #include <QToolBar>
-#include <QTreeWidget>
-
-#include <initializer_list>
 
 namespace netskim {
 namespace {
 
+// The whole screen, not only the part that panels leave free.
 QRect screenArea(const QWidget& window) {
   const QScreen* screen = window.screen();
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  return screen != nullptr ? screen->availableGeometry() : QRect();
+  return screen != nullptr ? screen->geometry() : QRect();
 }
 
 }  // namespace
@@ -52,7 +41,7 @@ std::optional<double> WidgetLayoutControl::get(LayoutProperty property) const {
 }
 
 bool WidgetLayoutControl::set(LayoutProperty property, int value) {
-  if (widget_ == nullptr) return false;
+  if (widget_ == nullptr || placement_ == Placement::Docked) return false;
   QRect box = widget_->geometry();
   const int pixels = twipsToPixels(value);
   switch (property) {
@@ -80,26 +69,14 @@ bool WidgetLayoutControl::set(LayoutProperty property, int value) {
 }
 
 MainWindowLayout::MainWindowLayout(MainWindow& window) : window_(window) {
-  const WebSearchPage& sti = *window.STI;
-  const PageCheckPage& sps = *window.SPS;
-  const ImageSearchPage& img = *window.IMG;
-  const DownloadSearchPage& sfd = *window.SFD;
-  const FileSearchPage& sfs = *window.SFS;
-  // Every control of the window, each page followed by its own controls.
-  const std::initializer_list<QWidget*> widgets = {
-      window.Toolbar1, window.TabStrip1,
-      window.STI, sti.Label1, sti.Text1, sti.Command1, sti.Label2, sti.Label3, sti.Label4,
-      sti.Label5, sti.ListView1, sti.Slider1,
-      window.SPS, sps.Label6, sps.Text4, sps.Label7, sps.Text5, sps.Combo1, sps.Command2,
-      sps.ListView2,
-      window.IMG, img.Label8, img.Text7, img.Command3, img.Label9, img.Label11, img.Label10,
-      img.Label12, img.IMGViewer->widget(), img.Slider2,
-      window.SFD, sfd.Label13, sfd.Text10, sfd.Command4, sfd.Label14, sfd.Label15,
-      sfd.ListView3, sfd.Slider3,
-      window.SFS, sfs.Label16, sfs.Text11, sfs.Command5, sfs.ListView4, sfs.Slider4,
-      window.StatusBar1};
-  controls_.reserve(widgets.size());
-  for (QWidget* widget : widgets) controls_.emplace_back(widget);
+  using enum WidgetLayoutControl::Placement;
+  controls_.emplace_back(window.Toolbar1, Docked);
+  controls_.emplace_back(window.TabStrip1, Free);
+  for (SearchPage* page : window.pages()) {
+    controls_.emplace_back(page, Free);
+    for (QWidget* control : page->layoutControls()) controls_.emplace_back(control, Free);
+  }
+  controls_.emplace_back(window.StatusBar1, Docked);
 }
 
 double MainWindowLayout::height() const { return window_.outerHeightTwips(); }

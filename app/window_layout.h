@@ -14,9 +14,13 @@ class MainWindow;
 
 // One widget as the proportional layout sees it: its geometry relative to its parent in twips
 // (15 to a pixel) and its font size in points. No widget here has a right margin or is a line.
+// A docked bar keeps to its edge and its height: it refuses every write.
 class WidgetLayoutControl final : public LayoutControl {
  public:
-  explicit WidgetLayoutControl(QWidget* widget) : widget_(widget) {}
+  enum class Placement { Free, Docked };
+
+  WidgetLayoutControl(QWidget* widget, Placement placement)
+      : widget_(widget), placement_(placement) {}
 
   bool isLine() const override { return false; }
   std::optional<double> get(LayoutProperty property) const override;
@@ -24,10 +28,12 @@ class WidgetLayoutControl final : public LayoutControl {
 
  private:
   QPointer<QWidget> widget_;
+  Placement placement_;
 };
 
 // The main window as the proportional layout sees it: its outer size in twips, the screen it
-// stands on and its own controls, always in the same order.
+// stands on and its own controls, always in the same order: the toolbar, the tab strip, each
+// page followed by its own controls, the status bar.
 class MainWindowLayout final : public LayoutWindow {
  public:
   explicit MainWindowLayout(MainWindow& window);

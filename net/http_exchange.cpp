@@ -6,8 +6,11 @@
 
 namespace netskim {
 
-HttpExchange::HttpExchange(HeaderStyle style, bool reportsConnected, QObject* parent)
-    : QObject(parent), style_(style), reportsConnected_(reportsConnected) {
+HttpExchange::HttpExchange(const char* socketName, ExchangeFraming framing,
+                           ExchangeListener& listener, QObject* parent)
+    : QObject(parent), framing_(framing), listener_(listener) {
+  setObjectName(QString::fromLatin1(socketName));
+  socket_.setObjectName(objectName());
   // Direct means direct: no proxy of the environment's comes between, and the program's own
   // proxy is reached as an ordinary host.
   socket_.setProxy(QNetworkProxy::NoProxy);
@@ -25,17 +28,17 @@ HttpExchange::~HttpExchange() {
   socket_.abort();
 }
 
-void HttpExchange::start(const ProxySettings& proxy, const std::string& siteHost,
-                         uint16_t sitePort) {
+void HttpExchange::start(const ProxyRoute& route, const std::string& siteHost,
+                         std::uint16_t sitePort) {
   buffer_.clear();
   headersStripped_ = false;
   running_ = false;
   socket_.abort();
   host_ = siteHost;
-  viaProxy_ = proxy.viaProxy();
+  viaProxy_ = route.viaProxy();
   running_ = true;
   if (viaProxy_)
-    socket_.connectToHost(QString::fromLatin1(proxy.host), proxy.port);
+    socket_.connectToHost(QString::fromLatin1(route.host), route.port);
   else
     socket_.connectToHost(QString::fromLatin1(siteHost), sitePort);
 }
@@ -61,16 +64,16 @@ int HttpExchange::stateCode() const {
 
 void HttpExchange::onConnected() {
   if (!running_) return;
-  if (reportsConnected_ && hooks_.activity) hooks_.activity(QStringLiteral("Connected"));
-  const std::string path = hooks_.pathAndQuery ? hooks_.pathAndQuery() : std::string("/");
-  const std::string request = frameRequest(host_, path, viaProxy_, style_);
+  if (framing_.reportsConnected) listener_.exchangeActivity(QStringLiteral("Connected"));
+  const std::string request =
+      frameRequest(host_, listener_.requestPath(), viaProxy_, framing_.headers);
   socket_.write(request.data(), static_cast<qint64>(request.size()));
 }
 
 void HttpExchange::onBytesWritten() {
-  if (!running_ || !hooks_.activity) return;
-  hooks_.activity(QStringLiteral("Requesting Data"));
-  if (socket_.bytesToWrite() == 0) hooks_.activity(QStringLiteral("Request Completed"));
+  if (!running_) return;
+  listener_.exchangeActivity(QStringLiteral("Requesting Data"));
+  if (socket_.bytesToWrite() == 0) listener_.exchangeActivity(QStringLiteral("Request Completed"));
 }
 
 void HttpExchange::onReadyRead() {
@@ -78,7 +81,7 @@ void HttpExchange::onReadyRead() {
     socket_.readAll();
     return;
   }
-  if (hooks_.activity) hooks_.activity(QStringLiteral("Downloading Data"));
+  listener_.exchangeActivity(QStringLiteral("Downloading Data"));
   const QByteArray data = socket_.readAll();
   if (static_cast<qint64>(buffer_.size()) + data.size() > cap_) {
     // Nothing more is read from a server that sends too much.
@@ -99,7 +102,7 @@ void HttpExchange::onDisconnected() {
   if (!running_) return;
   running_ = false;
   if (!headersStripped_) buffer_ = std::string(responseBody(buffer_));
-  if (hooks_.response) hooks_.response(buffer_);
+  listener_.exchangeResponse(buffer_);
   headersStripped_ = true;
 }
 
@@ -114,7 +117,7 @@ void HttpExchange::fail(int number, const QString& description) {
   running_ = false;
   reportingError_ = true;
   // The report waits for the user in a modal box, so no new start can come in between.
-  if (hooks_.failure) hooks_.failure(number, description);
+  listener_.exchangeFailed(number, description);
   reportingError_ = false;
   socket_.abort();
 }

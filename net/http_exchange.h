@@ -1,17 +1,38 @@
 #pragma once
 
 #include "net/http_request.h"
-#include "settings/proxy_settings.h"
+#include "net/proxy_route.h"
 
 #include <QObject>
 #include <QString>
 #include <QTcpSocket>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace netskim {
+
+// What an exchange tells the one who runs it. Wired once, when the exchange is made.
+class ExchangeListener {
+ public:
+  virtual ~ExchangeListener() = default;
+  // The path and query of the request, asked for when the socket is connected.
+  virtual std::string requestPath() = 0;
+  // "Connected", "Requesting Data", "Request Completed", "Downloading Data".
+  virtual void exchangeActivity(const QString& text) = 0;
+  // The server closed the connection; the body has had its header block cut off.
+  virtual void exchangeResponse(const std::string& body) = 0;
+  // The socket reported an error; nothing is handed over. The socket is closed once this
+  // returns.
+  virtual void exchangeFailed(int number, const QString& description) = 0;
+};
+
+// How one socket frames its request and what it reports.
+struct ExchangeFraming {
+  HeaderStyle headers = HeaderStyle::Search;
+  // Whether "Connected" is reported when the socket connects.
+  bool reportsConnected = true;
+};
 
 // One HTTP/1.1 GET on a socket of its own: connect (to the site or to the proxy), send the
 // request when connected, collect every byte until the server closes, then hand the body
@@ -21,26 +42,16 @@ class HttpExchange : public QObject {
  public:
   static constexpr qint64 kDefaultResponseCap = 64 * 1024 * 1024;
 
-  struct Hooks {
-    // The path and query of the request, asked for when the socket is connected.
-    std::function<std::string()> pathAndQuery;
-    // Panel 2 texts: "Connected", "Requesting Data", "Request Completed", "Downloading Data".
-    std::function<void(const QString&)> activity;
-    // The server closed the connection; the body has had its header block cut off.
-    std::function<void(const std::string& body)> response;
-    // The socket reported an error; the exchange is over and nothing is handed over.
-    std::function<void(int number, const QString& description)> failure;
-  };
-
-  HttpExchange(HeaderStyle style, bool reportsConnected, QObject* parent = nullptr);
+  // `socketName` names the exchange and its socket ("NetSock", "DownSock", ...).
+  HttpExchange(const char* socketName, ExchangeFraming framing, ExchangeListener& listener,
+               QObject* parent = nullptr);
   ~HttpExchange() override;
 
-  void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
   void setResponseCap(qint64 bytes) { cap_ = bytes; }
 
   // Closes the socket whatever its state, empties the buffer and connects anew: to
   // siteHost:sitePort for a direct connection, otherwise to the proxy.
-  void start(const ProxySettings& proxy, const std::string& siteHost, uint16_t sitePort);
+  void start(const ProxyRoute& route, const std::string& siteHost, std::uint16_t sitePort);
   // Closes the socket from our side; nothing that had arrived is handed over.
   void close();
 
@@ -57,9 +68,8 @@ class HttpExchange : public QObject {
   void fail(int number, const QString& description);
 
   QTcpSocket socket_;
-  HeaderStyle style_;
-  bool reportsConnected_;
-  Hooks hooks_;
+  ExchangeFraming framing_;
+  ExchangeListener& listener_;
   qint64 cap_ = kDefaultResponseCap;
   std::string host_;
   bool viaProxy_ = false;

@@ -1,26 +1,26 @@
 #pragma once
 
-#include "app/endpoints.h"
-#include "settings/proxy_settings.h"
+#include "ui/endpoints.h"
+#include "ui/html_viewer.h"
 
-#include <QString>
-
-#include <functional>
+#include <string>
 
 namespace netskim {
 
 class MessageBoxes;
+class ProxySettings;
 class StatusPanels;
 class UrlOpener;
 
 // What the main window lends its tab pages: the seams, the shared status bar, the proxy
-// settings as they stand when an exchange starts, and the program's directory.
+// settings (read as they stand when an exchange starts) and the program's directory.
 struct PageContext {
   MessageBoxes& messages;
   UrlOpener& urls;
+  HtmlViewerFactory viewerFactory;
   const Endpoints& endpoints;
   StatusPanels& status;
-  std::function<ProxySettings()> proxy;
+  const ProxySettings& proxy;
   std::string programDirectory;
 };
 

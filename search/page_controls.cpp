@@ -1,43 +1,14 @@
 #include "search/page_controls.h"
 
-#include "app/twips.h"
+#include "ui/twips.h"
 
-#include <QComboBox>
-#include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSlider>
-#include <QToolTip>
 #include <QTreeWidget>
 
 namespace netskim {
 namespace {
-
-// A page slider tells the page it points at: as its tool tip while the mouse is over it,
-// and as a tip beside the thumb while it is dragged.
-class SliderValueTip : public QObject {
- public:
-  explicit SliderValueTip(QSlider* slider) : QObject(slider), slider_(slider) {
-    slider->installEventFilter(this);
-    connect(slider, &QSlider::sliderMoved, this, [this](int position) {
-      QToolTip::showText(QCursor::pos(), QString::number(position), slider_);
-    });
-  }
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    // The tool tip asks for its text as the mouse rests over the slider.
-    if (event->type() == QEvent::ToolTip) slider_->setToolTip(QString::number(slider_->value()));
-    return false;
-  }
-
- private:
-  QSlider* slider_;
-};
 
 class ListOpenFilter : public QObject {
  public:
@@ -71,32 +42,9 @@ class ListOpenFilter : public QObject {
 
 }  // namespace
 
-QLabel* addLabel(QWidget* page, const char* name, const QString& text, TwipsBox box) {
-  return placeInTwips(new QLabel(text, page), name, box);
-}
-
-QLineEdit* addEntryBox(QWidget* page, const char* name, QLabel* label, TwipsBox box) {
-  auto* entry = placeInTwips(new QLineEdit(page), name, box);
-  // Screen readers and UI automation find the box by its label.
-  if (label) label->setBuddy(entry);
-  return entry;
-}
-
-QPushButton* addButton(QWidget* page, const char* name, const QString& caption, TwipsBox box) {
-  auto* button = placeInTwips(new QPushButton(caption, page), name, box);
-  button->setAutoDefault(false);
-  return button;
-}
-
-QComboBox* addDropDownList(QWidget* page, const char* name, TwipsBox box) {
-  auto* list = placeInTwips(new QComboBox(page), name, box);
-  list->setEditable(false);
-  return list;
-}
-
-QTreeWidget* addReportList(QWidget* page, const char* name, const QStringList& columns,
-                           std::initializer_list<int> columnWidths, TwipsBox box) {
-  auto* list = placeInTwips(new QTreeWidget(page), name, box);
+QTreeWidget* makeReportList(QWidget* page, const QStringList& columns,
+                            std::initializer_list<int> columnWidths) {
+  auto* list = new QTreeWidget(page);
   list->setColumnCount(static_cast<int>(columns.size()));
   list->setHeaderLabels(columns);
   list->setRootIsDecorated(false);
@@ -111,28 +59,18 @@ QTreeWidget* addReportList(QWidget* page, const char* name, const QStringList& c
   return list;
 }
 
-QSlider* addPageSlider(QWidget* page, const char* name, TwipsBox box) {
-  auto* slider = placeInTwips(new QSlider(Qt::Horizontal, page), name, box);
-  slider->setRange(1, 10);
-  slider->setValue(1);
-  slider->setPageStep(1);
-  slider->setTickPosition(QSlider::TicksBelow);
-  slider->setTickInterval(1);
-  // A page is fetched when the thumb is let go, not for every page it passes.
-  slider->setTracking(false);
-  slider->setToolTip(QString::number(slider->value()));
-  new SliderValueTip(slider);
-  // Nothing to page through before a first search has found several result pages.
-  slider->setEnabled(false);
-  return slider;
-}
-
 void onListOpen(QTreeWidget* list, std::function<void()> open) {
   new ListOpenFilter(list, std::move(open));
 }
 
 void setColumnWidthTwips(QTreeWidget* list, int column, double twips) {
   list->setColumnWidth(column, twipsToPixels(twips));
+}
+
+void splitColumnsInHalf(QTreeWidget* list) {
+  const double half = pixelsToTwips(list->width()) / 2 - 50;
+  setColumnWidthTwips(list, 0, half);
+  setColumnWidthTwips(list, 1, half);
 }
 
 }  // namespace netskim

@@ -1,59 +1,95 @@
 #include "search/search_page.h"
 
-#include "app/message_boxes.h"
-#include "app/status_panels.h"
 #include "net/socket_state.h"
+#include "settings/proxy_settings.h"
+#include "ui/message_boxes.h"
+#include "ui/status_panels.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QSlider>
 
 namespace netskim {
 
 SearchPage::SearchPage(PageContext& context, const Traits& traits, QWidget* parent)
     : QFrame(parent),
       context_(context),
-      exchange_(traits.headers, traits.reportsConnected, this) {
+      caption_(QString::fromLatin1(traits.caption)),
+      exchange_(traits.socketName, traits.framing, *this, this) {
   setObjectName(QString::fromLatin1(traits.pageName));
   setFrameShape(QFrame::NoFrame);
   statusTimer_.setObjectName(QString::fromLatin1(traits.timerName));
   statusTimer_.setInterval(traits.timerInterval);
   connect(&statusTimer_, &QTimer::timeout, this, [this] {
-    context_.status.setPanel1(
-        QString::fromLatin1(socketStateText(exchange_.stateCode())));
+    context_.status.setPanel1(QString::fromLatin1(socketStateText(exchange_.stateCode())));
   });
 }
 
-void SearchPage::startExchange(const std::string& siteHost,
-                               std::function<std::string()> pathAndQuery) {
-  exchange_.setHooks({
-      std::move(pathAndQuery),
-      [this](const QString& text) { context_.status.setPanel2(text); },
-      [this](const std::string& body) {
-        receiveBody(body);
-        finishExchange();
-      },
-      [this](int number, const QString& description) { reportError(number, description); },
-  });
-  exchange_.start(context_.proxy(), siteHost, context_.endpoints.directPort);
+void SearchPage::startExchange(const std::string& siteHost) {
+  exchange_.start(context_.proxy.route(), siteHost, context_.endpoints.directPort);
 }
 
-void SearchPage::finishExchange() {
-  context_.status.setPanel2(QString());
+bool SearchPage::stop() {
+  if (exchange_.stateCode() == StateClosed) return false;
+  bodyBox().set({});
+  returnToIdle(ActivityPanel::Emptied);
+  resetResultDisplay();
+  return true;
+}
+
+void SearchPage::exchangeActivity(const QString& text) { context_.status.setPanel2(text); }
+
+void SearchPage::exchangeResponse(const std::string& body) {
+  receiveBody(body);
+  returnToIdle(ActivityPanel::Emptied);
+}
+
+void SearchPage::exchangeFailed(int number, const QString& description) {
+  showSocketError(context_.messages, this, number, description);
+  returnToIdle(ActivityPanel::Kept);
+}
+
+void SearchPage::returnToIdle(ActivityPanel activity) {
+  if (activity == ActivityPanel::Emptied) context_.status.setPanel2(QString());
   context_.status.setPanel1(QStringLiteral("Closed"));
   if (searchButton_) searchButton_->setEnabled(true);
   statusTimer_.stop();
   exchange_.close();
 }
 
-void SearchPage::reportError(int number, const QString& description) {
-  context_.messages.show(this, MessageIcon::Exclamation, QStringLiteral("Error"),
-                         QStringLiteral("Error occurred.\r\nError #: %1\r\n%2")
-                             .arg(QString::number(number), description));
-  context_.status.setPanel1(QStringLiteral("Closed"));
-  if (searchButton_) searchButton_->setEnabled(true);
-  statusTimer_.stop();
+QLabel* SearchPage::addLabel(const char* name, const QString& text, TwipsBox box) {
+  auto* label = place(new QLabel(text, this), name, box);
+  // Counts and times come from pages anyone can write: never read as markup.
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QLineEdit* SearchPage::addSearchEntry(const char* name, QLabel* label, TwipsBox box,
+                                      EnterKey enter) {
+  auto* entry = place(new QLineEdit(this), name, box);
+  // Screen readers and UI automation find the box by its label.
+  if (label) label->setBuddy(entry);
+  connect(entry, &QLineEdit::textChanged, this, [this] {
+    if (searchButton_) searchButton_->setEnabled(true);
+  });
+  if (enter == EnterKey::StartsSearch)
+    connect(entry, &QLineEdit::returnPressed, this, [this] { startSearch(); });
+  return entry;
+}
+
+QPushButton* SearchPage::addSearchButton(const char* name, const char* caption, TwipsBox box) {
+  searchButton_ = place(new QPushButton(QString::fromLatin1(caption), this), name, box);
+  searchButton_->setAutoDefault(false);
+  connect(searchButton_, &QPushButton::clicked, this, [this] { startSearch(); });
+  return searchButton_;
+}
+
+SearchPage::KeywordRow SearchPage::addKeywordRow(const KeywordRowLayout& layout) {
+  KeywordRow row;
+  row.label = addLabel(layout.labelName, QString::fromLatin1(layout.labelText), layout.labelBox);
+  row.entry = addSearchEntry(layout.entryName, row.label, layout.entryBox, EnterKey::StartsSearch);
+  row.button = addSearchButton(layout.buttonName, layout.buttonCaption, layout.buttonBox);
+  return row;
 }
 
 bool SearchPage::keywordsGiven(const QLineEdit* keywordBox) {
@@ -62,28 +98,8 @@ bool SearchPage::keywordsGiven(const QLineEdit* keywordBox) {
   return false;
 }
 
-void SearchPage::resetPageSlider(QSlider* slider) {
-  // Changes made by the program are no page changes.
-  const QSignalBlocker quiet(slider);
-  slider->setRange(1, 10);
-  slider->setValue(1);
-  slider->setEnabled(false);
-}
-
 void SearchPage::showNotice(const QString& text) {
   context_.messages.show(this, MessageIcon::Information, kProductName, text);
-}
-
-bool SearchPage::stop() {
-  if (exchange_.stateCode() == StateClosed) return false;
-  clearBody();
-  context_.status.setPanel2(QString());
-  context_.status.setPanel1(QStringLiteral("Closed"));
-  if (searchButton_) searchButton_->setEnabled(true);
-  statusTimer_.stop();
-  resetResultDisplay();
-  exchange_.close();
-  return true;
 }
 
 }  // namespace netskim

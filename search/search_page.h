@@ -2,37 +2,60 @@
 
 #include "net/http_exchange.h"
 #include "search/page_context.h"
+#include "ui/hidden_text.h"
+#include "ui/twips.h"
 
 #include <QFrame>
+#include <QString>
 #include <QTimer>
 
-#include <functional>
 #include <string>
+#include <vector>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSlider;
 
 namespace netskim {
 
-// What every tab page shares: its socket and status timer, its Search button, the hand-over
-// of a response into the page's hidden box, the error report and the stop command.
-class SearchPage : public QFrame {
+// A tab page: one search tool with its controls, its socket and its status timer. The main
+// window constructs each page and meets it only through this contract: the tab's caption, its
+// search start, its part of start-up, its controls for the proportional layout, the hidden box
+// that takes the response body, and the stop command.
+class SearchPage : public QFrame, private ExchangeListener {
  public:
   struct Traits {
-    const char* pageName;   // "STI", "SPS", ...
-    const char* timerName;  // "STITimer", ...
-    int timerInterval;      // milliseconds
-    HeaderStyle headers = HeaderStyle::Search;
-    bool reportsConnected = true;
+    const char* caption;     // the tab's caption, "Search The Internet", ...
+    const char* pageName;    // "STI", "SPS", ...
+    const char* socketName;  // "NetSock", "PageSock", ...
+    const char* timerName;   // "STITimer", ...
+    int timerInterval;       // milliseconds
+    ExchangeFraming framing = {};
   };
 
   SearchPage(PageContext& context, const Traits& traits, QWidget* parent);
 
-  // Starts an exchange on the page's socket with the site's host (or the proxy); the path
-  // and query are asked for when the socket is connected.
-  void startExchange(const std::string& siteHost, std::function<std::string()> pathAndQuery);
+  QString caption() const { return caption_; }
 
+  // The search start: the Search button, and Enter in the keyword box.
+  virtual void startSearch() = 0;
+
+  // The tab's part of start-up. The window calls every page at each of these steps, in this
+  // order: the embedded viewer's blank page (after the layout is recorded), the column widths
+  // (after the window has its start size), the choice lists.
+  virtual void showBlankPageAtStartUp() {}
+  virtual void setColumnWidthsAtStartUp() {}
+  virtual void fillChoicesAtStartUp() {}
+
+  // The page's controls for the proportional layout, in the order they were placed.
+  const std::vector<QWidget*>& layoutControls() const { return layoutControls_; }
+
+  // The hidden box that takes the response body; its change runs the tab's parser.
+  virtual HiddenText& bodyBox() = 0;
+
+  // Starts an exchange on the page's socket with the site's host (or the proxy); the request
+  // path is asked for when the socket is connected.
+  void startExchange(const std::string& siteHost);
   // The stop command for this page: false when nothing was running (and nothing changed).
   bool stop();
 
@@ -41,28 +64,70 @@ class SearchPage : public QFrame {
   QPushButton* searchButton() const { return searchButton_; }
 
  protected:
-  void setSearchButton(QPushButton* button) { searchButton_ = button; }
+  // What Enter in an entry box does.
+  enum class EnterKey { StartsSearch, Ignored };
+
+  // The names, captions and places of a keyword row: a label, its entry box and the Search
+  // button.
+  struct KeywordRowLayout {
+    const char* labelName;
+    const char* labelText;
+    TwipsBox labelBox;
+    const char* entryName;
+    TwipsBox entryBox;
+    const char* buttonName;
+    const char* buttonCaption;
+    TwipsBox buttonBox;
+  };
+  struct KeywordRow {
+    QLabel* label;
+    QLineEdit* entry;
+    QPushButton* button;
+  };
+
+  // Places a control on the page, named as the program names it, and lists it for the layout.
+  template <typename Control>
+  Control* place(Control* control, const char* name, TwipsBox box) {
+    layoutControls_.push_back(placeInTwips(control, name, box));
+    return control;
+  }
+  // A label whose text is shown as it is, markup included.
+  QLabel* addLabel(const char* name, const QString& text, TwipsBox box);
+  // An entry box labelled by `label`; every edit enables the Search button again.
+  QLineEdit* addSearchEntry(const char* name, QLabel* label, TwipsBox box, EnterKey enter);
+  // The page's Search button; a click starts the search.
+  QPushButton* addSearchButton(const char* name, const char* caption, TwipsBox box);
+  // The label, keyword box and Search button of the keyword tabs.
+  KeywordRow addKeywordRow(const KeywordRowLayout& layout);
+
   // False, after telling the user, when the keyword box is exactly empty (blanks count).
   bool keywordsGiven(const QLineEdit* keywordBox);
-  // The first window of a new search: pages 1 to 10 on page 1, disabled until results come.
-  static void resetPageSlider(QSlider* slider);
   void showNotice(const QString& text);
-  // Puts the response body into the page's hidden box, which runs the page's parser.
-  virtual void receiveBody(const std::string& body) = 0;
-  // Empties the hidden box (a stop).
-  virtual void clearBody() = 0;
+
+  // The path and query of the request, built when the socket is connected.
+  std::string requestPath() override = 0;
+  // Puts the response body into the hidden box, which runs the page's parser.
+  virtual void receiveBody(const std::string& body) { bodyBox().set(body); }
   // Puts the result display back to empty (a stop).
   virtual void resetResultDisplay() = 0;
 
   PageContext& context_;
 
  private:
-  void finishExchange();
-  void reportError(int number, const QString& description);
+  enum class ActivityPanel { Emptied, Kept };
 
+  void exchangeActivity(const QString& text) final;
+  void exchangeResponse(const std::string& body) final;
+  void exchangeFailed(int number, const QString& description) final;
+  // The page at rest: "Closed" in panel 1, Search enabled, the timer stopped, the socket
+  // closed; panel 2 emptied unless an error report keeps its last activity.
+  void returnToIdle(ActivityPanel activity);
+
+  QString caption_;
   HttpExchange exchange_;
   QTimer statusTimer_;
   QPushButton* searchButton_ = nullptr;
+  std::vector<QWidget*> layoutControls_;
 };
 
 }  // namespace netskim

@@ -1,6 +1,6 @@
 #include "settings/proxy_dialog.h"
 
-#include "app/message_boxes.h"
+#include "ui/message_boxes.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -2,7 +2,6 @@
 
 #include "settings/cini.h"
 #include "settings/program_directory.h"
-#include "settings/proxy_port.h"
 
 #include <filesystem>
 #include <system_error>
@@ -15,12 +14,6 @@ constexpr std::string_view kSwitchSection = "ProxySwitch";
 constexpr std::string_view kHostSection = "ProxyHost";
 constexpr std::string_view kPortSection = "ProxyPort";
 constexpr std::string_view kValueKey = "Value";
-constexpr std::string_view kOn = "on";
-
-void takeStoredHostAndPort(const ProxyStore& store, ProxyInWindow window) {
-  window.host = store.host();
-  window.port = proxyPortFromText(store.portText());
-}
 
 }  // namespace
 
@@ -55,22 +48,6 @@ void ProxyStore::writeValue(std::string_view section, std::string_view value) co
   CIni ini;
   ini.setFileName(settingsFilePath(programDirectory_));
   ini.WriteValue(section, kValueKey, value);
-}
-
-void loadProxyAtStartUp(const ProxyStore& store, ProxyInWindow window) {
-  // The file is only read here; a missing one is not made.
-  if (!store.fileExists()) return;
-  if (store.switchValue() != kOn) return;
-  window.switchText.set(std::string(kOn));
-  takeStoredHostAndPort(store, window);
-}
-
-void reloadProxyOnSwitchChange(const ProxyStore& store, ProxyInWindow window) {
-  if (window.switchText.text() == "off") return;
-  if (!store.fileExists() || store.switchValue() != kOn) return;
-  // Already "on" in the usual case, which changes nothing and runs no second reload.
-  window.switchText.set(std::string(kOn));
-  takeStoredHostAndPort(store, window);
 }
 
 }  // namespace netskim

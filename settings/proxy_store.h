@@ -1,8 +1,5 @@
 #pragma once
 
-#include "search/hidden_text.h"
-
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,20 +29,5 @@ class ProxyStore {
 
   std::string programDirectory_;
 };
-
-// The proxy settings the main window holds for the whole run.
-struct ProxyInWindow {
-  HiddenText& switchText;
-  std::string& host;
-  std::uint16_t& port;
-};
-
-// Start-up: when the settings file says "on" (exactly), the switch is turned on and the stored
-// host and port are taken. Without a file nothing is read and the proxy stays off.
-void loadProxyAtStartUp(const ProxyStore& store, ProxyInWindow window);
-
-// A change of the switch text: unless it became "off", the stored host and port are taken
-// again when the file still says "on". "off" keeps host and port in memory, unused.
-void reloadProxyOnSwitchChange(const ProxyStore& store, ProxyInWindow window);
 
 }  // namespace netskim

@@ -1,41 +1,57 @@
 #include "search/downloads/download_search_page.h"
 
 #include "search/page_controls.h"
+#include "search/page_slider.h"
+#include "settings/proxy_settings.h"
+#include "ui/message_boxes.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSlider>
 #include <QTreeWidget>
 
 namespace netskim {
 
 DownloadSearchPage::DownloadSearchPage(PageContext& context, QWidget* parent)
-    : SearchPage(context, {"SFD", "SFDTimer", 100}, parent) {
-  Label13 = addLabel(this, "Label13", QStringLiteral("Keyword/s:"), {120, 480, 1095, 255});
-  Text10 = addEntryBox(this, "Text10", Label13, {960, 480, 1935, 285});
-  Command4 = addButton(this, "Command4", QStringLiteral("&Search"), {3000, 480, 1215, 375});
-  Label14 = addLabel(this, "Label14", QStringLiteral("Files Found:"), {5640, 480, 855, 255});
-  Label15 = addLabel(this, "Label15", QStringLiteral("0"), {6840, 480, 1815, 255});
-  ListView3 = addReportList(this, "ListView3",
-                            {QStringLiteral("Program Name"), QStringLiteral("Description"),
-                             QStringLiteral("OS"), QStringLiteral("File Size"),
-                             QStringLiteral("License")},
-                            {3493, 4630, 3413, 1746, 1773}, {45, 960, 8655, 3300});
-  Slider3 = addPageSlider(this, "Slider3", {1200, 4320, 6135, 255});
-  setSearchButton(Command4);
-
-  connect(Command4, &QPushButton::clicked, this, [this] { startSearch(); });
-  connect(Text10, &QLineEdit::returnPressed, this, [this] { startSearch(); });
-  connect(Text10, &QLineEdit::textChanged, this, [this] { Command4->setEnabled(true); });
+    : SearchPage(context, {"Search For Downloads", "SFD", "SFDSock", "SFDTimer", 100}, parent),
+      DownSock("DownSock", {HeaderStyle::Search, false}, linkResolution_, this) {
+  const KeywordRow row = addKeywordRow({"Label13", "Keyword/s:", {120, 480, 1095, 255},
+                                        "Text10", {960, 480, 1935, 285},
+                                        "Command4", "&Search", {3000, 480, 1215, 375}});
+  Label13 = row.label;
+  Text10 = row.entry;
+  Command4 = row.button;
+  Label14 = addLabel("Label14", QStringLiteral("Files Found:"), {5640, 480, 855, 255});
+  Label15 = addLabel("Label15", QStringLiteral("0"), {6840, 480, 1815, 255});
+  ListView3 = place(makeReportList(this,
+                                   {QStringLiteral("Program Name"), QStringLiteral("Description"),
+                                    QStringLiteral("OS"), QStringLiteral("File Size"),
+                                    QStringLiteral("License")},
+                                   {3493, 4630, 3413, 1746, 1773}),
+                    "ListView3", {45, 960, 8655, 3300});
+  Slider3 = place(makePageSlider(this, SliderTip::None), "Slider3", {1200, 4320, 6135, 255});
+  setFocusProxy(Text10);
 }
 
 void DownloadSearchPage::startSearch() {}
 
-void DownloadSearchPage::receiveBody(const std::string& body) { Text12.set(body); }
+void DownloadSearchPage::startLinkExchange() {
+  DownSock.start(context_.proxy.route(), context_.endpoints.catalogueHost,
+                 context_.endpoints.directPort);
+}
 
-void DownloadSearchPage::clearBody() { Text12.set({}); }
+// No search of its own yet: the site's root.
+std::string DownloadSearchPage::requestPath() { return "/"; }
 
 void DownloadSearchPage::resetResultDisplay() { ListView3->clear(); }
+
+void DownloadSearchPage::LinkResolution::exchangeResponse(const std::string&) {
+  page_.DownSock.close();
+}
+
+void DownloadSearchPage::LinkResolution::exchangeFailed(int number, const QString& description) {
+  showSocketError(page_.context_.messages, &page_, number, description);
+  page_.DownSock.close();
+}
 
 }  // namespace netskim

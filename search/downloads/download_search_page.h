@@ -1,7 +1,8 @@
 #pragma once
 
-#include "search/hidden_text.h"
+#include "net/http_exchange.h"
 #include "search/search_page.h"
+#include "ui/hidden_text.h"
 
 #include <string>
 #include <vector>
@@ -13,13 +14,17 @@ class QTreeWidget;
 
 namespace netskim {
 
-// "Search For Downloads": programs of a software catalogue, 25 to a result page.
+// "Search For Downloads": programs of a software catalogue, 25 to a result page. A row's link
+// is resolved into its download address on a socket of its own.
 class DownloadSearchPage : public SearchPage {
  public:
   DownloadSearchPage(PageContext& context, QWidget* parent);
 
-  // The search start, from the Search button and from Enter in the keyword box.
-  void startSearch();
+  void startSearch() override;
+  HiddenText& bodyBox() override { return Text12; }
+
+  // Connects DownSock to the catalogue (or the proxy) for the request path in Text14.
+  void startLinkExchange();
 
   QLabel* Label13;
   QLineEdit* Text10;
@@ -28,6 +33,8 @@ class DownloadSearchPage : public SearchPage {
   QLabel* Label15;
   QTreeWidget* ListView3;
   QSlider* Slider3;
+  // The link resolution's socket: catalogue framing, no "Connected", no timer.
+  HttpExchange DownSock;
 
   // Hidden working storage: the response body, the page limit, the link being resolved and
   // the program page links.
@@ -37,9 +44,28 @@ class DownloadSearchPage : public SearchPage {
   std::vector<std::string> List10;
 
  protected:
-  void receiveBody(const std::string& body) override;
-  void clearBody() override;
+  std::string requestPath() override;
   void resetResultDisplay() override;
+
+ private:
+  // The link resolution's side of DownSock: it shows no status text at all, and its error
+  // report leaves the status bar alone. (The page's own listener base is private, hence the
+  // qualified name.)
+  class LinkResolution final : public netskim::ExchangeListener {
+   public:
+    explicit LinkResolution(DownloadSearchPage& page) : page_(page) {}
+    std::string requestPath() override { return page_.Text14.text(); }
+    void exchangeActivity(const QString&) override {}
+    void exchangeResponse(const std::string&) override;
+    void exchangeFailed(int number, const QString& description) override;
+
+   private:
+    DownloadSearchPage& page_;
+  };
+
+  // Made after DownSock, which only holds on to it: nothing is asked of it before the
+  // socket connects.
+  LinkResolution linkResolution_{*this};
 };
 
 }  // namespace netskim

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "search/hidden_text.h"
 #include "search/search_page.h"
+#include "ui/hidden_text.h"
 
 #include <string>
 #include <vector>
@@ -18,8 +18,8 @@ class FileSearchPage : public SearchPage {
  public:
   FileSearchPage(PageContext& context, QWidget* parent);
 
-  // The search start, from the Search button and from Enter in the file name box.
-  void startSearch();
+  void startSearch() override;
+  HiddenText& bodyBox() override { return Text16; }
 
   QLabel* Label16;
   QLineEdit* Text11;
@@ -33,8 +33,7 @@ class FileSearchPage : public SearchPage {
   std::vector<std::string> List11;
 
  protected:
-  void receiveBody(const std::string& body) override;
-  void clearBody() override;
+  std::string requestPath() override;
   void resetResultDisplay() override;
 };
 

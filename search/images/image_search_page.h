@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/html_viewer.h"
-#include "search/hidden_text.h"
 #include "search/search_page.h"
+#include "ui/hidden_text.h"
+#include "ui/html_viewer.h"
 
 #include <memory>
 #include <string>
@@ -17,12 +17,12 @@ namespace netskim {
 // "Image Search": a gallery of thumbnails in the embedded viewer, 10 to a result page.
 class ImageSearchPage : public SearchPage {
  public:
-  ImageSearchPage(PageContext& context, const HtmlViewerFactory& viewerFactory, QWidget* parent);
+  ImageSearchPage(PageContext& context, QWidget* parent);
 
-  // The search start, from the Search button and from Enter in the keyword box.
-  void startSearch();
-  // Shows the blank page in the viewer.
-  void showBlankPage();
+  void startSearch() override;
+  // Writes the blank page and points the silent viewer at it.
+  void showBlankPageAtStartUp() override;
+  HiddenText& bodyBox() override { return Text9; }
 
   QLabel* Label8;
   QLineEdit* Text7;
@@ -40,9 +40,12 @@ class ImageSearchPage : public SearchPage {
   std::vector<std::string> List6, List7, List8;
 
  protected:
+  std::string requestPath() override;
   void receiveBody(const std::string& body) override;
-  void clearBody() override;
   void resetResultDisplay() override;
+
+ private:
+  void showBlankPage();
 };
 
 }  // namespace netskim

@@ -11,32 +11,38 @@
 namespace netskim {
 
 PageCheckPage::PageCheckPage(PageContext& context, QWidget* parent)
-    : SearchPage(context, {"SPS", "SPSTimer", 100, HeaderStyle::PageCheck, false}, parent) {
-  Label6 = addLabel(this, "Label6", QStringLiteral("URL:"), {120, 480, 495, 255});
-  Text4 = addEntryBox(this, "Text4", Label6, {600, 480, 2055, 285});
-  Label7 = addLabel(this, "Label7", QStringLiteral("Keyword/s:"), {2760, 480, 975, 255});
-  Text5 = addEntryBox(this, "Text5", Label7, {3600, 480, 2055, 285});
-  Combo1 = addDropDownList(this, "Combo1", {5760, 480, 1335, 315});
-  Combo1->setAccessibleName(QStringLiteral("Match mode"));
-  Command2 = addButton(this, "Command2", QStringLiteral("&Search"), {7200, 480, 1215, 375});
-  ListView2 = addReportList(this, "ListView2",
-                            {QStringLiteral("Keyword"), QStringLiteral("Found/Not Found")},
-                            {2540, 2540}, {45, 960, 8655, 3615});
-  setSearchButton(Command2);
-
-  connect(Command2, &QPushButton::clicked, this, [this] { startSearch(); });
+    : SearchPage(context,
+                 {"Specific Page Search", "SPS", "PageSock", "SPSTimer", 100,
+                  {HeaderStyle::PageCheck, false}},
+                 parent) {
+  Label6 = addLabel("Label6", QStringLiteral("URL:"), {120, 480, 495, 255});
   // Enter in the address box only moves on to the keywords.
+  Text4 = addSearchEntry("Text4", Label6, {600, 480, 2055, 285}, EnterKey::Ignored);
+  Label7 = addLabel("Label7", QStringLiteral("Keyword/s:"), {2760, 480, 975, 255});
+  Text5 = addSearchEntry("Text5", Label7, {3600, 480, 2055, 285}, EnterKey::StartsSearch);
+  Combo1 = place(new QComboBox(this), "Combo1", {5760, 480, 1335, 315});
+  Combo1->setAccessibleDescription(QStringLiteral("Match mode"));
+  Command2 = addSearchButton("Command2", "&Search", {7200, 480, 1215, 375});
+  ListView2 = place(makeReportList(this, {QStringLiteral("Keyword"),
+                                          QStringLiteral("Found/Not Found")},
+                                   {2540, 2540}),
+                    "ListView2", {45, 960, 8655, 3615});
+  setFocusProxy(Text4);
   connect(Text4, &QLineEdit::returnPressed, this, [this] { Text5->setFocus(); });
-  connect(Text5, &QLineEdit::returnPressed, this, [this] { startSearch(); });
-  connect(Text4, &QLineEdit::textChanged, this, [this] { Command2->setEnabled(true); });
-  connect(Text5, &QLineEdit::textChanged, this, [this] { Command2->setEnabled(true); });
 }
 
 void PageCheckPage::startSearch() {}
 
-void PageCheckPage::receiveBody(const std::string& body) { Text6.set(body); }
+void PageCheckPage::setColumnWidthsAtStartUp() { splitColumnsInHalf(ListView2); }
 
-void PageCheckPage::clearBody() { Text6.set({}); }
+void PageCheckPage::fillChoicesAtStartUp() {
+  Combo1->addItems({QStringLiteral("Any Keyword"), QStringLiteral("All Keyword/s"),
+                    QStringLiteral("Exact Search")});
+  Combo1->setCurrentIndex(0);
+}
+
+// No check of its own yet: the site's root.
+std::string PageCheckPage::requestPath() { return "/"; }
 
 void PageCheckPage::resetResultDisplay() { ListView2->clear(); }
 

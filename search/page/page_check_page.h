@@ -1,7 +1,7 @@
 #pragma once
 
-#include "search/hidden_text.h"
 #include "search/search_page.h"
+#include "ui/hidden_text.h"
 
 #include <string>
 #include <vector>
@@ -18,8 +18,10 @@ class PageCheckPage : public SearchPage {
  public:
   PageCheckPage(PageContext& context, QWidget* parent);
 
-  // The check start, from the Search button and from Enter in the keyword box.
-  void startSearch();
+  void startSearch() override;
+  void setColumnWidthsAtStartUp() override;
+  void fillChoicesAtStartUp() override;
+  HiddenText& bodyBox() override { return Text6; }
 
   QLabel* Label6;
   QLineEdit* Text4;
@@ -34,8 +36,7 @@ class PageCheckPage : public SearchPage {
   std::vector<std::string> List5;
 
  protected:
-  void receiveBody(const std::string& body) override;
-  void clearBody() override;
+  std::string requestPath() override;
   void resetResultDisplay() override;
 };
 

@@ -2,8 +2,6 @@
 
 #include "net/find_replace.h"
 
-#include <algorithm>
-
 namespace netskim {
 namespace {
 
@@ -13,9 +11,6 @@ constexpr PagePosition kLinkTargetOffset = 11;
 constexpr std::string_view kCountAfterAbout = "</b> of about <b>";
 constexpr std::string_view kCountAfterOf = "</b> of <b>";
 constexpr int kResultsPerPage = 30;
-// With this many pages or more the parser leaves the slider's maximum alone: the paging
-// window moves on by itself.
-constexpr int kPagesOfFirstWindow = 9;
 
 void readResult(const PageReader& page, PagePosition linkStart, PagePosition resultEnd,
                 WebResults& results) {
@@ -62,53 +57,6 @@ bool readCountAndTime(const PageReader& page, WebResults& results) {
   return true;
 }
 
-bool allDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(),
-                                      [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// ceil(number / divisor) for a number of any length in decimal digits, so that no count a
-// page can write overflows.
-std::string divideRoundingUp(std::string_view digits, int divisor) {
-  std::string quotient;
-  int rest = 0;
-  for (const char c : digits) {
-    rest = rest * 10 + (c - '0');
-    const char digit = static_cast<char>('0' + rest / divisor);
-    rest %= divisor;
-    if (!quotient.empty() || digit != '0') quotient.push_back(digit);
-  }
-  if (rest == 0) return quotient.empty() ? "0" : quotient;
-  auto it = quotient.rbegin();
-  for (; it != quotient.rend() && *it == '9'; ++it) *it = '0';
-  if (it == quotient.rend()) {
-    quotient.insert(quotient.begin(), '1');
-  } else {
-    ++*it;
-  }
-  return quotient;
-}
-
-// The page limit and the slider from the found count, 30 results to a result page.
-void setPageLimit(std::string_view foundCount, WebResults& results) {
-  std::string total = FindReplace(foundCount, ",", "");
-  if (!allDigits(total)) {
-    results.pageLimit = "1";
-    return;
-  }
-  total.erase(0, std::min(total.find_first_not_of('0'), total.size()));
-  if (total.size() < 3 && (total.empty() || std::stoi(total) < kResultsPerPage)) {
-    results.pageLimit = "1";
-    return;
-  }
-  std::string pages = divideRoundingUp(total, kResultsPerPage);
-  // Only a page limit of one or two digits can be below the first window's size.
-  const int fewPages = pages.size() <= 2 ? std::stoi(pages) : kPagesOfFirstWindow;
-  results.enableSlider = fewPages != 1;
-  if (fewPages < kPagesOfFirstWindow) results.sliderMaximum = fewPages;
-  results.pageLimit = std::move(pages);
-}
-
 }  // namespace
 
 WebResults parseWebResults(std::string_view pageText) {
@@ -134,10 +82,10 @@ WebResults parseWebResults(std::string_view pageText) {
   if (!readCountAndTime(page, results)) {
     results.foundCount = "0";
     results.searchTime = kNoSearchTime;
-    results.pageLimit = "1";
+    results.pageLimit = PageLimit::onePage();
     return results;
   }
-  setPageLimit(results.foundCount, results);
+  results.pageLimit = pageLimitFromCount(results.foundCount, kResultsPerPage);
   return results;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/page_limit.h"
 #include "search/page_reader.h"
 
 #include <optional>
@@ -35,9 +36,8 @@ struct WebResults {
   std::string searchTime;  // Label5, with " Second/s"
   bool showNoSiteFound = false;
 
-  std::optional<std::string> pageLimit;  // Text3; nothing: not touched
-  bool enableSlider = false;             // false: the slider's enabled state is not touched
-  std::optional<int> sliderMaximum;      // nothing: not touched
+  // Text3 and the slider; nothing: neither is touched.
+  std::optional<PageLimit> pageLimit;
 };
 
 // Cuts the results, the found count and the search time out of a web result page.

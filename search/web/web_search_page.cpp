@@ -1,39 +1,39 @@
 #include "search/web/web_search_page.h"
 
-#include "app/url_opener.h"
 #include "search/page_controls.h"
-#include "search/paging_window.h"
+#include "search/page_slider.h"
 #include "search/web/web_query.h"
 #include "search/web/web_results.h"
+#include "ui/url_opener.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <QTreeWidget>
 
 namespace netskim {
 
 WebSearchPage::WebSearchPage(PageContext& context, QWidget* parent)
-    : SearchPage(context, {"STI", "STITimer", 10}, parent) {
-  Label1 = addLabel(this, "Label1", QStringLiteral("Keyword/s:"), {120, 480, 855, 255});
-  Text1 = addEntryBox(this, "Text1", Label1, {960, 480, 1935, 285});
-  Command1 = addButton(this, "Command1", QStringLiteral("&Search "), {3000, 480, 1215, 375});
-  Label2 = addLabel(this, "Label2", QStringLiteral("Pages Found:"), {5640, 240, 1095, 255});
-  Label3 = addLabel(this, "Label3", QStringLiteral("0"), {6840, 240, 1815, 255});
-  Label4 = addLabel(this, "Label4", QStringLiteral("Search Speed:"), {5640, 600, 1095, 255});
-  Label5 = addLabel(this, "Label5", QStringLiteral("0.0 Second/s"), {6840, 600, 1815, 255});
-  ListView1 = addReportList(this, "ListView1",
-                            {QStringLiteral("Website Address"), QStringLiteral("Short Description")},
-                            {2540, 2540}, {45, 960, 8655, 3300});
-  Slider1 = addPageSlider(this, "Slider1", {1200, 4320, 6135, 255});
-  setSearchButton(Command1);
+    : SearchPage(context, {"Search The Internet", "STI", "NetSock", "STITimer", 10}, parent) {
+  const KeywordRow row = addKeywordRow({"Label1", "Keyword/s:", {120, 480, 855, 255},
+                                        "Text1", {960, 480, 1935, 285},
+                                        "Command1", "&Search ", {3000, 480, 1215, 375}});
+  Label1 = row.label;
+  Text1 = row.entry;
+  Command1 = row.button;
+  Label2 = addLabel("Label2", QStringLiteral("Pages Found:"), {5640, 240, 1095, 255});
+  Label3 = addLabel("Label3", QStringLiteral("0"), {6840, 240, 1815, 255});
+  Label4 = addLabel("Label4", QStringLiteral("Search Speed:"), {5640, 600, 1095, 255});
+  Label5 = addLabel("Label5", QString::fromLatin1(kNoSearchTime), {6840, 600, 1815, 255});
+  ListView1 = place(makeReportList(this, {QStringLiteral("Website Address"),
+                                          QStringLiteral("Short Description")},
+                                   {2540, 2540}),
+                    "ListView1", {45, 960, 8655, 3300});
+  Slider1 = place(makePageSlider(this, SliderTip::ShowsPage), "Slider1", {1200, 4320, 6135, 255});
+  setFocusProxy(Text1);
 
-  connect(Command1, &QPushButton::clicked, this, [this] { startSearch(); });
-  connect(Text1, &QLineEdit::returnPressed, this, [this] { startSearch(); });
-  connect(Text1, &QLineEdit::textChanged, this, [this] { Command1->setEnabled(true); });
-  connect(Slider1, &QSlider::valueChanged, this, [this] { changePage(); });
+  onPageChange(Slider1, [this] { return Text3.text(); }, [this] { changePage(); });
   onListOpen(ListView1, [this] { openSelectedPages(); });
   Text2.onChange([this](const std::string& page) { showResults(page); });
 }
@@ -41,25 +41,19 @@ WebSearchPage::WebSearchPage(PageContext& context, QWidget* parent)
 void WebSearchPage::startSearch() {
   if (!keywordsGiven(Text1)) return;
   statusTimer().start();
-  resetPageSlider(Slider1);
+  resetToFirstWindow(Slider1);
   Command1->setEnabled(false);
   clearResults();
   Text3.set({});
-  fetchResultPage();
+  startExchange(context_.endpoints.webSearchHost);
 }
 
+void WebSearchPage::setColumnWidthsAtStartUp() { splitColumnsInHalf(ListView1); }
+
 void WebSearchPage::changePage() {
-  const PagingWindow moved = movePagingWindow(
-      {Slider1->minimum(), Slider1->maximum(), Slider1->value()}, Text3.text());
-  {
-    const QSignalBlocker quiet(Slider1);
-    Slider1->setMaximum(moved.maximum);
-    Slider1->setMinimum(moved.minimum);
-    Slider1->setValue(moved.value);
-  }
   clearResults();
   statusTimer().start();
-  fetchResultPage();
+  startExchange(context_.endpoints.webSearchHost);
 }
 
 void WebSearchPage::clearResults() {
@@ -73,11 +67,9 @@ void WebSearchPage::clearResults() {
   Text2.set({});
 }
 
-void WebSearchPage::fetchResultPage() {
-  // The request is built when the socket connects, from the boxes as they are then.
-  startExchange(context_.endpoints.webSearchHost, [this] {
-    return webSearchQuery(Text3.text(), Slider1->value(), Text1->text().toLatin1().toStdString());
-  });
+// Built when the socket connects, from the boxes as they are then.
+std::string WebSearchPage::requestPath() {
+  return webSearchQuery(Text3.text(), Slider1->value(), Text1->text().toLatin1().toStdString());
 }
 
 void WebSearchPage::showResults(const std::string& page) {
@@ -96,15 +88,14 @@ void WebSearchPage::showResults(const std::string& page) {
   for (const WebResultRow& row : results.rows) {
     List2.push_back(row.address);
     List4.push_back(row.title);
-    new QTreeWidgetItem(ListView1, {QString::fromLatin1(row.address), QString::fromLatin1(row.title)});
+    new QTreeWidgetItem(ListView1,
+                        {QString::fromLatin1(row.address), QString::fromLatin1(row.title)});
   }
   Label3->setText(QString::fromLatin1(results.foundCount));
   Label5->setText(QString::fromLatin1(results.searchTime));
-  if (results.pageLimit) Text3.set(*results.pageLimit);
-  if (results.enableSlider) Slider1->setEnabled(true);
-  if (results.sliderMaximum) {
-    const QSignalBlocker quiet(Slider1);
-    Slider1->setMaximum(*results.sliderMaximum);
+  if (results.pageLimit) {
+    Text3.set(results.pageLimit->text);
+    showPageLimit(Slider1, *results.pageLimit);
   }
 }
 
@@ -114,10 +105,6 @@ void WebSearchPage::openSelectedPages() {
     if (row->isSelected()) context_.urls.open(row->text(0));
   }
 }
-
-void WebSearchPage::receiveBody(const std::string& body) { Text2.set(body); }
-
-void WebSearchPage::clearBody() { Text2.set({}); }
 
 void WebSearchPage::resetResultDisplay() { ListView1->clear(); }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "search/hidden_text.h"
 #include "search/search_page.h"
+#include "ui/hidden_text.h"
 
 #include <string>
 #include <vector>
@@ -18,8 +18,9 @@ class WebSearchPage : public SearchPage {
  public:
   WebSearchPage(PageContext& context, QWidget* parent);
 
-  // The search start, from the Search button and from Enter in the keyword box.
-  void startSearch();
+  void startSearch() override;
+  void setColumnWidthsAtStartUp() override;
+  HiddenText& bodyBox() override { return Text2; }
 
   QLabel* Label1;
   QLineEdit* Text1;
@@ -37,15 +38,13 @@ class WebSearchPage : public SearchPage {
   std::vector<std::string> List1, List2, List3, List4;
 
  protected:
-  void receiveBody(const std::string& body) override;
-  void clearBody() override;
+  std::string requestPath() override;
   void resetResultDisplay() override;
 
  private:
-  // A move of the slider fetches the page it points at, moving the window on at its end.
+  // A move of the slider fetches the page it points at.
   void changePage();
   void clearResults();
-  void fetchResultPage();
   // Runs on every change of Text2: the parser's results onto the page.
   void showResults(const std::string& page);
   // A double-click on the list (or Enter in it) opens every selected row's address.

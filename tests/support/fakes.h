@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/html_viewer.h"
-#include "app/message_boxes.h"
 #include "app/registry.h"
-#include "app/url_opener.h"
+#include "ui/endpoints.h"
+#include "ui/html_viewer.h"
+#include "ui/message_boxes.h"
+#include "ui/url_opener.h"
 
 #include <QList>
 #include <QString>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,19 @@ class FakeHtmlViewer : public HtmlViewer {
  private:
   QWidget* widget_;
 };
+
+inline HtmlViewerFactory fakeViewerFactory() {
+  return [](QWidget* parent) { return std::unique_ptr<HtmlViewer>(new FakeHtmlViewer(parent)); };
+}
+
+// Every site host and the direct port pointed at a loopback server.
+inline void pointAtLoopback(Endpoints& endpoints, quint16 port) {
+  endpoints.webSearchHost = "127.0.0.1";
+  endpoints.imageSearchHost = "127.0.0.1";
+  endpoints.catalogueHost = "127.0.0.1";
+  endpoints.fileSearchHost = "127.0.0.1";
+  endpoints.directPort = port;
+}
 
 // A registry of keys under HKEY_LOCAL_MACHINE, each holding named values stored byte for
 // byte (a string value may or may not end in its NUL).

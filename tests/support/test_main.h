@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/design_font.h"
+#include "ui/design_font.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -1,16 +1,12 @@
 #include "test_window.h"
 
-#include "app/web_engine_viewer.h"
 #include "search/images/image_search_page.h"
+#include "ui/web_engine_viewer.h"
 
 namespace netskim::test {
 
 TestWindow::TestWindow(bool realViewer) : realViewer_(realViewer) {
-  endpoints.webSearchHost = "127.0.0.1";
-  endpoints.imageSearchHost = "127.0.0.1";
-  endpoints.catalogueHost = "127.0.0.1";
-  endpoints.fileSearchHost = "127.0.0.1";
-  endpoints.directPort = server.port();
+  pointAtLoopback(endpoints, server.port());
   window = std::make_unique<MainWindow>(services());
 }
 
@@ -20,10 +16,8 @@ void TestWindow::restart() {
 }
 
 Services TestWindow::services() {
-  HtmlViewerFactory factory = realViewer_ ? WebEngineViewer::factory() : [](QWidget* parent) {
-    return std::unique_ptr<HtmlViewer>(new FakeHtmlViewer(parent));
-  };
-  Services seams{messages, urls, factory, endpoints, directory.path().toStdString()};
+  Services seams{messages, urls, realViewer_ ? WebEngineViewer::factory() : fakeViewerFactory(),
+                 endpoints, directory.path().toStdString()};
   seams.registry = registry;
   seams.fileExists = [this](const std::string& path) {
     fileTests << QString::fromStdString(path);
@@ -38,13 +32,14 @@ Services TestWindow::services() {
 }
 
 FakeHtmlViewer* TestWindow::viewer() const {
-  return dynamic_cast<FakeHtmlViewer*>(window->IMG->IMGViewer.get());
+  return dynamic_cast<FakeHtmlViewer*>(page<ImageSearchPage>().IMGViewer.get());
 }
 
 void TestWindow::useProxy() {
-  window->ProxySwitch.set("on");
-  window->proxyHost = "127.0.0.1";
-  window->proxyPort = server.port();
+  ProxySettings& proxy = window->proxySettings();
+  proxy.ProxySwitch.set("on");
+  proxy.host = "127.0.0.1";
+  proxy.port = server.port();
 }
 
 }  // namespace netskim::test

@@ -3,10 +3,10 @@
 #include "app/main_window.h"
 #include "fakes.h"
 #include "loopback_server.h"
-
-#include <QTemporaryDir>
+#include "search/search_page.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -21,6 +21,13 @@ struct TestWindow {
   // the program would.
   void restart();
 
+  // The window's tab page of the given class.
+  template <typename Page>
+  Page& page() const {
+    for (SearchPage* each : window->pages())
+      if (auto* found = dynamic_cast<Page*>(each)) return *found;
+    qFatal("the window has no such page");
+  }
   FakeHtmlViewer* viewer() const;
   // Points the proxy at the loopback server, as the settings file would.
   void useProxy();

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "app/endpoints.h"
 #include "tools/demo-sites/corpus.h"
 #include "tools/demo-sites/http_message.h"
 #include "tools/demo-sites/site_table.h"
+#include "ui/endpoints.h"
 
 namespace netskim::demo {
 

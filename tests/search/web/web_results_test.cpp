@@ -1,5 +1,6 @@
 #include "search/web/web_results.h"
 
+#include "tests/search/page_limit_cases.h"
 #include "tests/search/web/web_result_page.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace netskim {
@@ -122,66 +124,25 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"all_broken", "<p><a href=/x>A</a><p><a", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct CountCase {
-  const char* name;
-  std::string count;
-  bool about;
-  std::string pageLimit;
-  bool enableSlider;
-  std::optional<int> sliderMaximum;
-};
-
-std::ostream& operator<<(std::ostream& out, const CountCase& c) { return out << c.name; }
-
-class CountCases : public ::testing::TestWithParam<CountCase> {};
+// The count after either anchor, through the shared table of counts.
+class CountCases : public ::testing::TestWithParam<std::tuple<cases::PageLimitCase, bool>> {};
 
 TEST_P(CountCases, ShowsTheCountAndSetsThePageLimit) {
-  const CountCase& c = GetParam();
+  const auto& [c, about] = GetParam();
   const WebResults results = parseWebResults(
-      webResultPage({.results = {{"http://a/", "A"}}, .count = c.count, .about = c.about}));
+      webResultPage({.results = {{"http://a/", "A"}}, .count = c.count, .about = about}));
   EXPECT_EQ(results.foundCount, c.count);
   EXPECT_EQ(results.searchTime, "0.27 Second/s");
-  EXPECT_EQ(results.pageLimit, c.pageLimit);
-  EXPECT_EQ(results.enableSlider, c.enableSlider);
-  EXPECT_EQ(results.sliderMaximum, c.sliderMaximum);
+  EXPECT_EQ(results.pageLimit, c.expected());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    PageLimits, CountCases,
-    ::testing::Values(CountCase{"total_0", "0", true, "1", false, std::nullopt},
-                      CountCase{"total_29", "29", true, "1", false, std::nullopt},
-                      CountCase{"total_30", "30", true, "1", false, 1},
-                      CountCase{"total_31", "31", true, "2", true, 2},
-                      CountCase{"total_45", "45", true, "2", true, 2},
-                      CountCase{"total_61", "61", true, "3", true, 3},
-                      CountCase{"total_240", "240", true, "8", true, 8},
-                      CountCase{"total_241", "241", true, "9", true, std::nullopt},
-                      CountCase{"total_270", "270", true, "9", true, std::nullopt},
-                      CountCase{"total_271", "271", true, "10", true, std::nullopt},
-                      CountCase{"leading_zeros", "0045", true, "2", true, 2},
-                      // Rounding up carries through the digits.
-                      CountCase{"carry", "2971", true, "100", true, std::nullopt},
-                      CountCase{"carry_inside", "59,971", true, "2000", true, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-INSTANTIATE_TEST_SUITE_P(
-    Separators, CountCases,
-    ::testing::Values(CountCase{"after_of_about", "1,234", true, "42", true, std::nullopt},
-                      CountCase{"after_of", "12,345,678", false, "411523", true, std::nullopt},
-                      CountCase{"huge", "123,456,789,012,345,678,901,234,567,890", true,
-                                "4115226300411522630041152263", true, std::nullopt},
-                      CountCase{"huge_rounded_up", "99,999,999,999,999,999,999,999", false,
-                                "3333333333333333333334", true, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-INSTANTIATE_TEST_SUITE_P(
-    NotANumber, CountCases,
-    ::testing::Values(CountCase{"words", "about 5", true, "1", false, std::nullopt},
-                      CountCase{"empty", "", true, "1", false, std::nullopt},
-                      CountCase{"decimal_point", "1.234", true, "1", false, std::nullopt},
-                      CountCase{"only_separators", ",,", false, "1", false, std::nullopt},
-                      CountCase{"sign", "-300", false, "1", false, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Table, CountCases,
+    ::testing::Combine(::testing::ValuesIn(cases::kThirtyPerPage), ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) ? "_of_about" : "_of");
+    });
 
 TEST(WebResults, ShowsTheTimeThePageReports) {
   const WebResults results =
@@ -195,7 +156,7 @@ TEST(WebResults, PrefersTheCountAfterOfAbout) {
   const WebResults results = parseWebResults(page);
   EXPECT_EQ(results.foundCount, "300");
   EXPECT_EQ(results.searchTime, "0.1 Second/s");
-  EXPECT_EQ(results.pageLimit, "10");
+  EXPECT_EQ(results.pageLimit->text, "10");
 }
 
 struct MissingCountCase {
@@ -215,9 +176,7 @@ TEST_P(MissingCountCases, FallsBackWithoutTouchingTheSlider) {
   ASSERT_EQ(results.rows.size(), 1u);
   EXPECT_EQ(results.foundCount, c.foundCount);
   EXPECT_EQ(results.searchTime, c.searchTime);
-  EXPECT_EQ(results.pageLimit, "1");
-  EXPECT_FALSE(results.enableSlider);
-  EXPECT_EQ(results.sliderMaximum, std::nullopt);
+  EXPECT_EQ(results.pageLimit, PageLimit::onePage());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -244,8 +203,6 @@ TEST(WebResults, PageWithoutResultsShowsTheMessageOnly) {
     EXPECT_EQ(results.foundCount, "0");
     EXPECT_EQ(results.searchTime, "0.0 Second/s");
     EXPECT_EQ(results.pageLimit, std::nullopt);
-    EXPECT_FALSE(results.enableSlider);
-    EXPECT_EQ(results.sliderMaximum, std::nullopt);
   }
 }
 
@@ -269,8 +226,8 @@ TEST(WebResults, ReadsThirtyResultsOfAFullPage) {
   const WebResults results = parseWebResults(webResultPage(page));
   EXPECT_EQ(results.rows, expected);
   EXPECT_EQ(results.foundCount, "12,345");
-  EXPECT_EQ(results.pageLimit, "412");
-  EXPECT_TRUE(results.enableSlider);
+  EXPECT_EQ(results.pageLimit->text, "412");
+  EXPECT_TRUE(results.pageLimit->enableSlider);
 }
 
 }  // namespace

@@ -20,6 +20,11 @@ class MessageBoxes {
 // The product name is the title of every notice.
 inline const QString kProductName = QStringLiteral("Netskim");
 
+// A socket's error report: "Error occurred.", "Error #: " and the number, and the
+// description, in an exclamation box titled "Error".
+void showSocketError(MessageBoxes& messages, QWidget* parent, int number,
+                     const QString& description);
+
 class QtMessageBoxes : public MessageBoxes {
  public:
   void show(QWidget* parent, MessageIcon icon, const QString& title,

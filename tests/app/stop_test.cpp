@@ -1,6 +1,5 @@
 // The stop command: Esc and the toolbar's stop button end the search of the tab in front.
 #include "app/main_window.h"
-#include "app/status_panels.h"
 #include "app/tab_strip.h"
 #include "search/downloads/download_search_page.h"
 #include "search/files/file_search_page.h"
@@ -9,6 +8,7 @@
 #include "search/web/web_search_page.h"
 #include "test_main.h"
 #include "test_window.h"
+#include "ui/status_panels.h"
 
 #include <QAction>
 #include <QLabel>
@@ -34,7 +34,7 @@ void startRunning(TestWindow& t, SearchPage* page) {
   page->searchButton()->setEnabled(false);
   page->statusTimer().start();
   const int before = t.server.requests().size();
-  page->startExchange("127.0.0.1", [] { return std::string("/"); });
+  page->startExchange("127.0.0.1");
   QVERIFY(t.server.waitForRequests(before + 1));
   QVERIFY(waitUntil([&] { return !page->exchange().responseBuffer().empty(); }));
 }
@@ -65,24 +65,25 @@ class StopTest : public QObject {
     TestWindow t;
     t.server.defaultReply = heldOpen();
     MainWindow& w = *t.window;
+    WebSearchPage& web = t.page<WebSearchPage>();
     showTab(w, 0);
-    w.STI->Text2.set("<p><a href=http://a.test/>A</a> of about <b>42</b> in <b>0.1</b>");
-    QCOMPARE(w.STI->ListView1->topLevelItemCount(), 1);
-    w.STI->Label3->setText("42");
-    startRunning(t, w.STI);
-    w.STI->Text1->setFocus();
-    QTest::keyClick(w.STI->Text1, Qt::Key_Escape);
+    web.Text2.set("<p><a href=http://a.test/>A</a> of about <b>42</b> in <b>0.1</b>");
+    QCOMPARE(web.ListView1->topLevelItemCount(), 1);
+    web.Label3->setText("42");
+    startRunning(t, &web);
+    web.Text1->setFocus();
+    QTest::keyClick(web.Text1, Qt::Key_Escape);
 
     QCOMPARE(t.messages.shown.size(), 1);
     QCOMPARE(t.messages.shown.first().icon, MessageIcon::Critical);
     QCOMPARE(t.messages.shown.first().title, QStringLiteral("Netskim"));
     QCOMPARE(t.messages.shown.first().text, QStringLiteral("User cancel the operation"));
-    expectStopped(t, w.STI);
-    QCOMPARE(w.STI->Text2.text(), std::string());
-    QCOMPARE(w.STI->ListView1->topLevelItemCount(), 0);
+    expectStopped(t, &web);
+    QCOMPARE(web.Text2.text(), std::string());
+    QCOMPARE(web.ListView1->topLevelItemCount(), 0);
     // The count and what had arrived stay as they were.
-    QCOMPARE(w.STI->Label3->text(), QStringLiteral("42"));
-    QVERIFY(w.STI->exchange().responseBuffer().find("partial") != std::string::npos);
+    QCOMPARE(web.Label3->text(), QStringLiteral("42"));
+    QVERIFY(web.exchange().responseBuffer().find("partial") != std::string::npos);
   }
 
   void stoppingAnIdleTabShowsNothing() {
@@ -97,12 +98,13 @@ class StopTest : public QObject {
     TestWindow t;
     t.server.queue(heldOpen());
     MainWindow& w = *t.window;
-    startRunning(t, w.STI);
+    WebSearchPage& web = t.page<WebSearchPage>();
+    startRunning(t, &web);
     w.TabStrip1->tabs()->setCurrentIndex(2);
     w.Toolbar1->actions()[3]->trigger();
     QVERIFY(t.messages.shown.isEmpty());
-    QCOMPARE(w.STI->exchange().stateCode(), 7);
-    QVERIFY(w.STI->statusTimer().isActive());
+    QCOMPARE(web.exchange().stateCode(), 7);
+    QVERIFY(web.statusTimer().isActive());
   }
 
   void stoppingTheImageTabShowsTheBlankPage() {
@@ -110,11 +112,11 @@ class StopTest : public QObject {
     t.server.defaultReply = heldOpen();
     MainWindow& w = *t.window;
     w.TabStrip1->tabs()->setCurrentIndex(2);
-    startRunning(t, w.IMG);
+    startRunning(t, &t.page<ImageSearchPage>());
     t.viewer()->navigations.clear();
     w.Toolbar1->actions()[3]->trigger();
     QCOMPARE(t.messages.texts(), QStringList({"User cancel the operation"}));
-    expectStopped(t, w.IMG);
+    expectStopped(t, &t.page<ImageSearchPage>());
     QCOMPARE(t.viewer()->navigations, QStringList({t.directory.path() + "/blank.html"}));
   }
 
@@ -122,13 +124,13 @@ class StopTest : public QObject {
     TestWindow t;
     t.server.defaultReply = heldOpen();
     MainWindow& w = *t.window;
-    startRunning(t, w.SFD);
-    startRunning(t, w.SFS);
+    startRunning(t, &t.page<DownloadSearchPage>());
+    startRunning(t, &t.page<FileSearchPage>());
     w.TabStrip1->tabs()->setCurrentIndex(4);
     w.stopmnu->trigger();
-    QCOMPARE(w.SFS->exchange().stateCode(), 0);
-    QCOMPARE(w.SFD->exchange().stateCode(), 7);
-    QVERIFY(w.SFD->statusTimer().isActive());
+    QCOMPARE(t.page<FileSearchPage>().exchange().stateCode(), 0);
+    QCOMPARE(t.page<DownloadSearchPage>().exchange().stateCode(), 7);
+    QVERIFY(t.page<DownloadSearchPage>().statusTimer().isActive());
   }
 
   void escInBoxesWithoutAStopOfTheirOwnStopsTheTabInFront_data() {
@@ -145,7 +147,7 @@ class StopTest : public QObject {
     showTab(w, tab);
     SearchPage* page = w.pages()[size_t(tab)];
     startRunning(t, page);
-    QLineEdit* box = tab == 1 ? w.SPS->Text4 : w.IMG->Text7;
+    QLineEdit* box = tab == 1 ? t.page<PageCheckPage>().Text4 : t.page<ImageSearchPage>().Text7;
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Escape);
     QCOMPARE(t.messages.texts(), QStringList({"User cancel the operation"}));
@@ -156,11 +158,11 @@ class StopTest : public QObject {
     TestWindow t;
     t.server.queue(heldOpen());
     MainWindow& w = *t.window;
-    startRunning(t, w.SFS);
+    startRunning(t, &t.page<FileSearchPage>());
     w.TabStrip1->tabs()->setCurrentIndex(4);
     w.stopmnu->trigger();
-    w.SFS->startExchange("127.0.0.1", [] { return std::string("/"); });
-    QVERIFY(waitUntil([&] { return w.SFS->Text16.text() == "<html></html>"; }));
+    t.page<FileSearchPage>().startExchange("127.0.0.1");
+    QVERIFY(waitUntil([&] { return t.page<FileSearchPage>().Text16.text() == "<html></html>"; }));
   }
 };
 

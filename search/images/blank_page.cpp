@@ -1,7 +1,7 @@
-#include "app/blank_page.h"
+#include "search/images/blank_page.h"
 
-#include "app/generated_file.h"
 #include "settings/program_directory.h"
+#include "ui/generated_file.h"
 
 namespace netskim {
 

@@ -1,4 +1,4 @@
-#include "app/generated_file.h"
+#include "ui/generated_file.h"
 
 #include <cstdio>
 #include <fstream>

@@ -2,10 +2,10 @@
 // "System Info..." does with what the registry says.
 #include "app/about_box.h"
 #include "app/main_window.h"
-#include "app/twips.h"
 #include "modal_dialog.h"
 #include "test_main.h"
 #include "test_window.h"
+#include "ui/twips.h"
 
 #include <QAction>
 #include <QLabel>

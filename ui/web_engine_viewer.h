@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/html_viewer.h"
+#include "ui/html_viewer.h"
 
 class QWebEngineView;
 

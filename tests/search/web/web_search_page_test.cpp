@@ -1,10 +1,9 @@
-// The web search tab end to end: the real window sends its request to the loopback server,
-// which answers with pages from the demo sites' generator.
-#include "app/main_window.h"
-#include "search/web/web_search_page.h"
+// The web search tab end to end: the page sends its request to the loopback server, which
+// answers with pages from the demo sites' generator.
+#include "page_fixture.h"
 #include "request_lines.h"
+#include "search/web/web_search_page.h"
 #include "test_main.h"
-#include "test_window.h"
 #include "tools/demo-sites/http_message.h"
 #include "tools/demo-sites/web_results_page.h"
 
@@ -20,6 +19,8 @@ using namespace netskim;
 using namespace netskim::test;
 
 namespace {
+
+using Fixture = PageFixture<WebSearchPage>;
 
 std::vector<demo::Entry> entries(int count) {
   std::vector<demo::Entry> rows;
@@ -40,8 +41,8 @@ Reply resultsPage(const std::string& countText, int rows = 30) {
 }
 
 // Types the keywords and presses Enter; waits until the results are in.
-void search(TestWindow& t, const QString& keywords) {
-  WebSearchPage* web = t.window->STI;
+void search(Fixture& t, const QString& keywords) {
+  WebSearchPage* web = t.page.get();
   const int before = t.server.requests().size();
   web->Text1->setText(keywords);
   QTest::keyClick(web->Text1, Qt::Key_Return);
@@ -50,8 +51,8 @@ void search(TestWindow& t, const QString& keywords) {
 }
 
 // Moves the slider as the user would and waits for the page it asks for.
-QByteArray moveSliderTo(TestWindow& t, int value) {
-  WebSearchPage* web = t.window->STI;
+QByteArray moveSliderTo(Fixture& t, int value) {
+  WebSearchPage* web = t.page.get();
   const int before = t.server.requests().size();
   web->Slider1->setValue(value);
   if (!t.server.waitForRequests(before + 1)) return {};
@@ -85,11 +86,10 @@ class WebSearchTest : public QObject {
   void entersTheFirstPageRequest() {
     QFETCH(bool, viaProxy);
     QFETCH(QByteArray, expected);
-    TestWindow t;
+    Fixture t;
     if (viaProxy) {
       // Through the proxy the request names the real web search host.
       t.endpoints.webSearchHost = Endpoints{}.webSearchHost;
-      t.restart();
       t.useProxy();
     }
     t.server.queue(resultsPage("45"));
@@ -118,7 +118,7 @@ class WebSearchTest : public QObject {
     QFETCH(QString, pageLimit);
     QFETCH(bool, sliderEnabled);
     QFETCH(int, sliderMaximum);
-    TestWindow t;
+    Fixture t;
     std::string body = demo::webResultsPage(entries(3), count.toStdString(), "0.27");
     if (withoutAbout) {
       const size_t at = body.find("</b> of about <b>");
@@ -127,7 +127,7 @@ class WebSearchTest : public QObject {
     }
     t.server.queue(page(body));
     search(t, "pkg");
-    WebSearchPage* web = t.window->STI;
+    WebSearchPage* web = t.page.get();
     QCOMPARE(web->Label3->text(), count);
     QCOMPARE(web->Label5->text(), QStringLiteral("0.27 Second/s"));
     QCOMPARE(QString::fromStdString(web->Text3.text()), pageLimit);
@@ -140,31 +140,42 @@ class WebSearchTest : public QObject {
     QVERIFY(t.messages.shown.isEmpty());
   }
 
+  void showsACountWithMarkupAsItIsWritten() {
+    Fixture t;
+    t.server.queue(page(demo::webResultsPage(entries(3), "<i>42</i>", "<b>0.1")));
+    search(t, "pkg");
+    for (QLabel* label : {t.page->Label3, t.page->Label5}) {
+      QCOMPARE(label->textFormat(), Qt::PlainText);
+      QVERIFY(label->text().contains('<'));
+    }
+    QCOMPARE(t.page->Label3->text(), QStringLiteral("<i>42</i>"));
+  }
+
   void tellsWhenNoSiteWasFound() {
-    TestWindow t;
+    Fixture t;
     t.server.queue(page(demo::noResultsPage({"nothing"})));
     search(t, "nothing");
     QCOMPARE(t.messages.shown.size(), 1);
     QCOMPARE(t.messages.shown.first().icon, MessageIcon::Information);
     QCOMPARE(t.messages.shown.first().title, QStringLiteral("Netskim"));
     QCOMPARE(t.messages.shown.first().text, QStringLiteral("No site found for that keyword/s"));
-    QCOMPARE(t.window->STI->Label3->text(), QStringLiteral("0"));
-    QCOMPARE(t.window->STI->ListView1->topLevelItemCount(), 0);
+    QCOMPARE(t.page->Label3->text(), QStringLiteral("0"));
+    QCOMPARE(t.page->ListView1->topLevelItemCount(), 0);
   }
 
   void asksForKeywords() {
-    TestWindow t;
-    t.window->STI->Command1->click();
+    Fixture t;
+    t.page->Command1->click();
     QCOMPARE(t.messages.texts(), QStringList({"Please enter keyword/s to search!!!"}));
     QCOMPARE(t.server.connections(), 0);
-    QVERIFY(t.window->STI->Command1->isEnabled());
+    QVERIFY(t.page->Command1->isEnabled());
   }
 
   void pagesThroughAHundredPages() {
-    TestWindow t;
+    Fixture t;
     t.server.defaultReply = resultsPage("3,000");
     search(t, "pkg");
-    WebSearchPage* web = t.window->STI;
+    WebSearchPage* web = t.page.get();
     QCOMPARE(window(web->Slider1), QStringLiteral("1-10"));
     QVERIFY(moveSliderTo(t, 5).contains("&start=120&safe=off&q=pkg "));
     // Back on page 1 the request is a page change: "start=0", not the first-page form.
@@ -183,10 +194,10 @@ class WebSearchTest : public QObject {
   }
 
   void theLastWindowEndsAtThePageLimit() {
-    TestWindow t;
+    Fixture t;
     t.server.defaultReply = resultsPage("2,850");
     search(t, "pkg");
-    WebSearchPage* web = t.window->STI;
+    WebSearchPage* web = t.page.get();
     for (int v = 10; v <= 82; v += 9) moveSliderTo(t, v);
     QCOMPARE(window(web->Slider1), QStringLiteral("82-91"));
     moveSliderTo(t, 91);
@@ -194,12 +205,12 @@ class WebSearchTest : public QObject {
   }
 
   void opensTheSelectedAddresses() {
-    TestWindow t;
+    Fixture t;
     t.server.queue(resultsPage("3", 3));
     search(t, "pkg");
-    QTreeWidget* list = t.window->STI->ListView1;
-    t.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+    QTreeWidget* list = t.page->ListView1;
+    t.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(t.page.get()));
     const QPoint first = list->visualItemRect(list->topLevelItem(0)).center();
     const QPoint last = list->visualItemRect(list->topLevelItem(2)).center();
     const QStringList all = {"http://pkg1.test/", "http://pkg2.test/", "http://pkg3.test/"};
@@ -220,25 +231,25 @@ class WebSearchTest : public QObject {
   }
 
   void doubleClickingAnEmptyListOpensNothing() {
-    TestWindow t;
-    t.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
-    QTest::mouseDClick(t.window->STI->ListView1->viewport(), Qt::LeftButton);
+    Fixture t;
+    t.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(t.page.get()));
+    QTest::mouseDClick(t.page->ListView1->viewport(), Qt::LeftButton);
     QVERIFY(t.urls.opened.isEmpty());
   }
 
   void theSliderTellsItsPage() {
-    TestWindow t;
+    Fixture t;
     t.server.defaultReply = resultsPage("3,000");
     search(t, "pkg");
-    QSlider* slider = t.window->STI->Slider1;
+    QSlider* slider = t.page->Slider1;
     moveSliderTo(t, 7);
     QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), slider->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(slider, &hover);
     QCOMPARE(slider->toolTip(), QStringLiteral("7"));
     // While the thumb is dragged, the tip follows it; the page is fetched when it is let go.
-    t.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+    t.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(t.page.get()));
     const int before = t.server.requests().size();
     slider->setSliderDown(true);
     slider->setSliderPosition(9);
@@ -251,13 +262,13 @@ class WebSearchTest : public QObject {
   }
 
   void typingDuringASearchEnablesSearchAgain() {
-    TestWindow t;
+    Fixture t;
     Reply held;
     held.bytes = "HTTP/1.1 200 OK\r\n\r\n";
     held.closeAfter = false;
     t.server.queue(held);
     t.server.queue(resultsPage("45"));
-    WebSearchPage* web = t.window->STI;
+    WebSearchPage* web = t.page.get();
     web->Text1->setText("pkg");
     web->Command1->click();
     QVERIFY(t.server.waitForRequests(1));
@@ -271,4 +282,4 @@ class WebSearchTest : public QObject {
 };
 
 NETSKIM_TEST_MAIN(WebSearchTest)
-#include "web_search_test.moc"
+#include "web_search_page_test.moc"

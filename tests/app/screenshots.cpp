@@ -1,11 +1,11 @@
 // Takes the screenshots under docs/: the real windows with the test fakes behind them, each
 // rendered as it stands on the screen. Run by scripts/screenshots on a virtual display.
 #include "app/about_box.h"
-#include "app/design_font.h"
 #include "app/main_window.h"
 #include "modal_dialog.h"
 #include "settings/proxy_dialog.h"
 #include "test_window.h"
+#include "ui/design_font.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/status_panels.h"
+#include "ui/status_panels.h"
 
 #include <QLabel>
 
@@ -10,8 +10,10 @@ StatusPanels::StatusPanels(QWidget* parent)
   setSizeGripEnabled(false);
   panel1_->setObjectName(QStringLiteral("Panel1"));
   panel2_->setObjectName(QStringLiteral("Panel2"));
-  panel1_->setAccessibleName(QStringLiteral("Connection state"));
-  panel2_->setAccessibleName(QStringLiteral("Activity"));
+  // A screen reader reads a panel's text as its name; what it is for is its description.
+  for (QLabel* panel : {panel1_, panel2_}) panel->setTextFormat(Qt::PlainText);
+  panel1_->setAccessibleDescription(QStringLiteral("Connection state"));
+  panel2_->setAccessibleDescription(QStringLiteral("Activity"));
   addWidget(panel1_, 1);
   addWidget(panel2_, 1);
 }

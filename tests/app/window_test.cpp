@@ -1,18 +1,18 @@
 // The main window as it stands after start-up: controls, menus, toolbar, generated files,
 // tab switching, keys and menu commands.
-#include "app/blank_page.h"
 #include "app/main_window.h"
-#include "app/status_panels.h"
 #include "app/tab_strip.h"
-#include "app/twips.h"
-#include "app/web_engine_viewer.h"
 #include "search/downloads/download_search_page.h"
 #include "search/files/file_search_page.h"
+#include "search/images/blank_page.h"
 #include "search/images/image_search_page.h"
 #include "search/page/page_check_page.h"
 #include "search/web/web_search_page.h"
 #include "test_main.h"
 #include "test_window.h"
+#include "ui/status_panels.h"
+#include "ui/twips.h"
+#include "ui/web_engine_viewer.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -67,32 +67,32 @@ class WindowTest : public QObject {
       QCOMPARE(tabs->tabData(i).toString(), QString::number(i + 1));
     }
     QCOMPARE(tabs->currentIndex(), 0);
-    QVERIFY(!w.STI->isHidden());
-    for (SearchPage* page : {static_cast<SearchPage*>(w.SPS), static_cast<SearchPage*>(w.IMG),
-                             static_cast<SearchPage*>(w.SFD), static_cast<SearchPage*>(w.SFS)})
-      QVERIFY(page->isHidden());
+    QVERIFY(!t.page<WebSearchPage>().isHidden());
+    for (size_t i = 1; i < w.pages().size(); ++i) QVERIFY(w.pages()[i]->isHidden());
 
     QCOMPARE(w.StatusBar1->panel1(), QString());
     QCOMPARE(w.StatusBar1->panel2(), QString());
-    for (QLabel* count : {w.STI->Label3, w.IMG->Label11, w.SFD->Label15})
+    for (QLabel* count : {t.page<WebSearchPage>().Label3, t.page<ImageSearchPage>().Label11,
+                          t.page<DownloadSearchPage>().Label15})
       QCOMPARE(count->text(), QStringLiteral("0"));
-    for (QLabel* time : {w.STI->Label5, w.IMG->Label12})
+    for (QLabel* time : {t.page<WebSearchPage>().Label5, t.page<ImageSearchPage>().Label12})
       QCOMPARE(time->text(), QStringLiteral("0.0 Second/s"));
-    QCOMPARE(w.STI->Command1->text(), QStringLiteral("&Search "));
+    QCOMPARE(t.page<WebSearchPage>().Command1->text(), QStringLiteral("&Search "));
     for (SearchPage* page : w.pages()) {
       QVERIFY(page->searchButton()->isEnabled());
       QVERIFY(!page->statusTimer().isActive());
       QCOMPARE(page->exchange().stateCode(), 0);
     }
-    QCOMPARE(w.STI->statusTimer().interval(), 10);
-    QCOMPARE(w.SFS->statusTimer().interval(), 100);
-    QCOMPARE(w.ProxySwitch.text(), std::string("off"));
+    QCOMPARE(t.page<WebSearchPage>().statusTimer().interval(), 10);
+    QCOMPARE(t.page<FileSearchPage>().statusTimer().interval(), 100);
+    QCOMPARE(w.proxySettings().ProxySwitch.text(), std::string("off"));
 
-    QCOMPARE(w.SPS->Combo1->count(), 3);
-    QCOMPARE(w.SPS->Combo1->itemText(0), QStringLiteral("Any Keyword"));
-    QCOMPARE(w.SPS->Combo1->itemText(1), QStringLiteral("All Keyword/s"));
-    QCOMPARE(w.SPS->Combo1->itemText(2), QStringLiteral("Exact Search"));
-    QCOMPARE(w.SPS->Combo1->currentIndex(), 0);
+    const QComboBox* modes = t.page<PageCheckPage>().Combo1;
+    QCOMPARE(modes->count(), 3);
+    QCOMPARE(modes->itemText(0), QStringLiteral("Any Keyword"));
+    QCOMPARE(modes->itemText(1), QStringLiteral("All Keyword/s"));
+    QCOMPARE(modes->itemText(2), QStringLiteral("Exact Search"));
+    QCOMPARE(modes->currentIndex(), 0);
   }
 
   void placesEveryControlInTwips_data() {
@@ -124,21 +124,22 @@ class WindowTest : public QObject {
 
   void namesColumnsAndSetsTheirWidths() {
     TestWindow t;
-    MainWindow& w = *t.window;
-    QCOMPARE(headerCaptions(w.STI->ListView1),
+    QCOMPARE(headerCaptions(t.page<WebSearchPage>().ListView1),
              QStringList({"Website Address", "Short Description"}));
-    QCOMPARE(headerCaptions(w.SPS->ListView2), QStringList({"Keyword", "Found/Not Found"}));
-    QCOMPARE(headerCaptions(w.SFD->ListView3),
+    QCOMPARE(headerCaptions(t.page<PageCheckPage>().ListView2),
+             QStringList({"Keyword", "Found/Not Found"}));
+    QCOMPARE(headerCaptions(t.page<DownloadSearchPage>().ListView3),
              QStringList({"Program Name", "Description", "OS", "File Size", "License"}));
-    QCOMPARE(headerCaptions(w.SFS->ListView4), QStringList({"FileName", "FilePath", "FileSize"}));
+    QCOMPARE(headerCaptions(t.page<FileSearchPage>().ListView4),
+             QStringList({"FileName", "FilePath", "FileSize"}));
     // The first two lists split their width in two, less 50 twips a column.
-    for (QTreeWidget* list : {w.STI->ListView1, w.SPS->ListView2}) {
+    for (QTreeWidget* list : {t.page<WebSearchPage>().ListView1, t.page<PageCheckPage>().ListView2}) {
       const int half = twipsToPixels(pixelsToTwips(list->width()) / 2 - 50);
       QCOMPARE(list->columnWidth(0), half);
       QCOMPARE(list->columnWidth(1), half);
     }
-    QCOMPARE(w.SFD->ListView3->columnWidth(1), twipsToPixels(4630));
-    QCOMPARE(w.SFS->ListView4->columnWidth(1), twipsToPixels(9102));
+    QCOMPARE(t.page<DownloadSearchPage>().ListView3->columnWidth(1), twipsToPixels(4630));
+    QCOMPARE(t.page<FileSearchPage>().ListView4->columnWidth(1), twipsToPixels(9102));
   }
 
   void labelsEveryEntryBox() {
@@ -249,10 +250,10 @@ class WindowTest : public QObject {
   void startsInADirectoryThatCannotBeWritten() {
     FakeMessageBoxes messages;
     FakeUrlOpener urls;
-    MainWindow window(Services{messages, urls,
-                               [](QWidget* p) { return std::make_unique<FakeHtmlViewer>(p); },
-                               Endpoints{}, "/nonexistent/netskim"});
-    auto* viewer = dynamic_cast<FakeHtmlViewer*>(window.IMG->IMGViewer.get());
+    MainWindow window(
+        Services{messages, urls, fakeViewerFactory(), Endpoints{}, "/nonexistent/netskim"});
+    auto* images = dynamic_cast<ImageSearchPage*>(window.pages()[2]);
+    auto* viewer = dynamic_cast<FakeHtmlViewer*>(images->IMGViewer.get());
     QCOMPARE(viewer->navigations, QStringList({"/nonexistent/netskim/blank.html"}));
     QVERIFY(messages.shown.isEmpty());
   }
@@ -265,7 +266,7 @@ class WindowTest : public QObject {
 
   void showsTheBlankFramesetInTheRealViewer() {
     TestWindow t(true);
-    auto* viewer = static_cast<WebEngineViewer*>(t.window->IMG->IMGViewer.get());
+    auto* viewer = dynamic_cast<WebEngineViewer*>(t.page<ImageSearchPage>().IMGViewer.get());
     QSignalSpy loaded(viewer->view(), &QWebEngineView::loadFinished);
     QVERIFY(loaded.wait(20000));
     QCOMPARE(loaded.first().first().toBool(), true);
@@ -280,7 +281,7 @@ class WindowTest : public QObject {
 
   void opensBlankTargetsInAViewerWindowOfTheirOwn() {
     TestWindow t(true);
-    auto* viewer = static_cast<WebEngineViewer*>(t.window->IMG->IMGViewer.get());
+    auto* viewer = dynamic_cast<WebEngineViewer*>(t.page<ImageSearchPage>().IMGViewer.get());
     QFile page(t.directory.path() + "/links.html");
     QVERIFY(page.open(QIODevice::WriteOnly));
     page.write("<html><body><a id=big target=_blank href=blank.html>image</a></body></html>");
@@ -307,18 +308,18 @@ class WindowTest : public QObject {
     TestWindow t;
     MainWindow& w = *t.window;
     w.TabStrip1->tabs()->setCurrentIndex(2);
-    QVERIFY(!w.IMG->isHidden());
-    QVERIFY(w.STI->isHidden());
+    QVERIFY(!t.page<ImageSearchPage>().isHidden());
+    QVERIFY(t.page<WebSearchPage>().isHidden());
     // Selecting the tab in front again leaves its page shown.
     w.TabStrip1->tabs()->setCurrentIndex(2);
-    QVERIFY(!w.IMG->isHidden());
+    QVERIFY(!t.page<ImageSearchPage>().isHidden());
     // A tag that is not a page number changes nothing.
     w.showPageOfTag("7");
     w.showPageOfTag("x");
-    QVERIFY(!w.IMG->isHidden());
+    QVERIFY(!t.page<ImageSearchPage>().isHidden());
     w.TabStrip1->tabs()->setCurrentIndex(4);
-    QVERIFY(!w.SFS->isHidden());
-    QVERIFY(w.IMG->isHidden());
+    QVERIFY(!t.page<FileSearchPage>().isHidden());
+    QVERIFY(t.page<ImageSearchPage>().isHidden());
   }
 
   void ctrlTabTurnsTheTabs() {
@@ -326,11 +327,12 @@ class WindowTest : public QObject {
     MainWindow& w = *t.window;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTest::keyClick(w.STI->Text1, Qt::Key_Tab, Qt::ControlModifier);
-    QVERIFY(!w.SPS->isHidden());
-    QTest::keyClick(w.SPS, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::keyClick(w.STI, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(!w.SFS->isHidden());
+    QTest::keyClick(t.page<WebSearchPage>().Text1, Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY(!t.page<PageCheckPage>().isHidden());
+    const Qt::KeyboardModifiers back = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::keyClick(&t.page<PageCheckPage>(), Qt::Key_Backtab, back);
+    QTest::keyClick(&t.page<WebSearchPage>(), Qt::Key_Backtab, back);
+    QVERIFY(!t.page<FileSearchPage>().isHidden());
   }
 
   void enterInTheAddressBoxMovesToTheKeywords() {
@@ -340,20 +342,23 @@ class WindowTest : public QObject {
     w.TabStrip1->tabs()->setCurrentIndex(1);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();
-    w.SPS->Text4->setFocus();
-    QTest::keyClick(w.SPS->Text4, Qt::Key_Return);
-    QVERIFY(waitUntil([&] { return w.SPS->Text5->hasFocus(); }, 2000));
+    t.page<PageCheckPage>().Text4->setFocus();
+    QTest::keyClick(t.page<PageCheckPage>().Text4, Qt::Key_Return);
+    QVERIFY(waitUntil([&] { return t.page<PageCheckPage>().Text5->hasFocus(); }, 2000));
     QVERIFY(t.server.requests().isEmpty());
-    QCOMPARE(w.SPS->exchange().stateCode(), 0);
+    QCOMPARE(t.page<PageCheckPage>().exchange().stateCode(), 0);
   }
 
   void everyEditEnablesItsSearchButton() {
     TestWindow t;
-    MainWindow& w = *t.window;
+    const auto& sps = t.page<PageCheckPage>();
     const struct { QLineEdit* box; QPushButton* button; } pairs[] = {
-        {w.STI->Text1, w.STI->Command1},  {w.SPS->Text4, w.SPS->Command2},
-        {w.SPS->Text5, w.SPS->Command2},  {w.IMG->Text7, w.IMG->Command3},
-        {w.SFD->Text10, w.SFD->Command4}, {w.SFS->Text11, w.SFS->Command5}};
+        {t.page<WebSearchPage>().Text1, t.page<WebSearchPage>().Command1},
+        {sps.Text4, sps.Command2},
+        {sps.Text5, sps.Command2},
+        {t.page<ImageSearchPage>().Text7, t.page<ImageSearchPage>().Command3},
+        {t.page<DownloadSearchPage>().Text10, t.page<DownloadSearchPage>().Command4},
+        {t.page<FileSearchPage>().Text11, t.page<FileSearchPage>().Command5}};
     for (const auto& pair : pairs) {
       pair.button->setEnabled(false);
       QTest::keyClicks(pair.box, "a");

@@ -2,7 +2,7 @@
 // and where the next exchange goes afterwards.
 #include "app/main_window.h"
 #include "modal_dialog.h"
-#include "search/web/web_search_page.h"
+#include "search/search_page.h"
 #include "settings/cini.h"
 #include "settings/proxy_dialog.h"
 #include "test_main.h"
@@ -64,13 +64,13 @@ void expectStored(const TestWindow& t, const QString& switchValue, const QString
   QCOMPARE(sectionEntries(t, "ProxyPort"), QStringList{"Value=" + port});
 }
 
-// Runs one web exchange for a fixed path and returns the request the loopback server saw.
+// Runs one exchange of the web tab and returns the request the loopback server saw.
 QByteArray nextRequest(TestWindow& t, const std::string& siteHost) {
-  SearchPage* page = t.window->STI;
+  SearchPage* page = t.window->pages().front();
   const int before = t.server.requests().size();
   page->searchButton()->setEnabled(false);
   page->statusTimer().start();
-  page->startExchange(siteHost, [] { return std::string("/fixed?q=a+b"); });
+  page->startExchange(siteHost);
   if (!t.server.waitForRequests(before + 1)) return QByteArray();
   waitUntil([&] { return page->exchange().stateCode() == 0; });
   return t.server.requests().value(before);
@@ -78,13 +78,12 @@ QByteArray nextRequest(TestWindow& t, const std::string& siteHost) {
 
 // Direct: the site's host on the direct port (the loopback server), in the relative form.
 bool goesDirect(TestWindow& t) {
-  return nextRequest(t, "localhost").startsWith("GET /fixed?q=a+b HTTP/1.1\r\n");
+  return nextRequest(t, "localhost").startsWith("GET /search?");
 }
 
 // Through the proxy: a host no one could reach directly, named in the absolute form.
 bool goesThroughTheProxy(TestWindow& t) {
-  return nextRequest(t, "www.site.test")
-      .startsWith("GET http://www.site.test/fixed?q=a+b HTTP/1.1\r\n");
+  return nextRequest(t, "www.site.test").startsWith("GET http://www.site.test/search?");
 }
 
 bool actOnProxyDialog(TestWindow& t, const std::function<void(ProxyDialog&)>& act) {
@@ -133,9 +132,9 @@ class ProxyTest : public QObject {
   void firstStartHasNoSettingsFileAndGoesDirect() {
     TestWindow t;
     QVERIFY(!QFile::exists(settingsFile(t)));
-    QCOMPARE(t.window->ProxySwitch.text(), std::string("off"));
-    QCOMPARE(t.window->proxyHost, std::string());
-    QCOMPARE(t.window->proxyPort, uint16_t{0});
+    QCOMPARE(t.window->proxySettings().ProxySwitch.text(), std::string("off"));
+    QCOMPARE(t.window->proxySettings().host, std::string());
+    QCOMPARE(t.window->proxySettings().port, uint16_t{0});
     QVERIFY(goesDirect(t));
 
     const auto told = t.messages.shown.size();
@@ -149,7 +148,7 @@ class ProxyTest : public QObject {
     }));
     // The first OK makes the file, unticked: "off" with empty host and port.
     expectStored(t, "off", "", "");
-    QCOMPARE(t.window->ProxySwitch.text(), std::string("off"));
+    QCOMPARE(t.window->proxySettings().ProxySwitch.text(), std::string("off"));
     QCOMPARE(t.messages.shown.size(), told);
     QVERIFY(goesDirect(t));
   }
@@ -167,9 +166,9 @@ class ProxyTest : public QObject {
       QTest::keyClick(d.Text2, Qt::Key_Return);
     }));
     expectStored(t, "on", "127.0.0.1", serverPort(t));
-    QCOMPARE(t.window->ProxySwitch.text(), std::string("on"));
-    QCOMPARE(t.window->proxyHost, std::string("127.0.0.1"));
-    QCOMPARE(t.window->proxyPort, t.server.port());
+    QCOMPARE(t.window->proxySettings().ProxySwitch.text(), std::string("on"));
+    QCOMPARE(t.window->proxySettings().host, std::string("127.0.0.1"));
+    QCOMPARE(t.window->proxySettings().port, t.server.port());
     QVERIFY(goesThroughTheProxy(t));
   }
 
@@ -177,7 +176,7 @@ class ProxyTest : public QObject {
     TestWindow t;
     writeSettings(t, storedProxy("on", "127.0.0.1", "1111"));
     t.restart();
-    QCOMPARE(t.window->proxyPort, uint16_t{1111});
+    QCOMPARE(t.window->proxySettings().port, uint16_t{1111});
     QVERIFY(actOnProxyDialog(t, [](ProxyDialog& d) {
       QVERIFY(d.Check1->isChecked());
       QCOMPARE(d.Text1->text(), QStringLiteral("127.0.0.1"));
@@ -188,8 +187,8 @@ class ProxyTest : public QObject {
     }));
     // Stored as typed, used as the number its digits give.
     expectStored(t, "on", "proxy.test", "8080abc");
-    QCOMPARE(t.window->proxyHost, std::string("proxy.test"));
-    QCOMPARE(t.window->proxyPort, uint16_t{8080});
+    QCOMPARE(t.window->proxySettings().host, std::string("proxy.test"));
+    QCOMPARE(t.window->proxySettings().port, uint16_t{8080});
   }
 
   void aTickedDialogNeedsBothFields_data() {
@@ -222,7 +221,7 @@ class ProxyTest : public QObject {
       QTest::mouseClick(d.Command2, Qt::LeftButton);
     }));
     QCOMPARE(settingsBytes(t), before);
-    QCOMPARE(t.window->ProxySwitch.text(), std::string("off"));
+    QCOMPARE(t.window->proxySettings().ProxySwitch.text(), std::string("off"));
   }
 
   void untickingAndOkStoresOffAndTheNextExchangeGoesDirect() {
@@ -240,7 +239,7 @@ class ProxyTest : public QObject {
       QTest::mouseClick(d.Command1, Qt::LeftButton);
     }));
     expectStored(t, "off", "", "");
-    QCOMPARE(t.window->ProxySwitch.text(), std::string("off"));
+    QCOMPARE(t.window->proxySettings().ProxySwitch.text(), std::string("off"));
     QVERIFY(goesDirect(t));
   }
 
@@ -257,7 +256,7 @@ class ProxyTest : public QObject {
       QTest::mouseClick(d.Command1, Qt::LeftButton);
     }));
     expectStored(t, "off", "proxy.test", "3128");
-    QCOMPARE(t.window->proxyHost, std::string());
+    QCOMPARE(t.window->proxySettings().host, std::string());
   }
 
   void cancelWritesNothing() {
@@ -270,8 +269,8 @@ class ProxyTest : public QObject {
       QTest::mouseClick(d.Command2, Qt::LeftButton);
     }));
     QCOMPARE(settingsBytes(t), before);
-    QCOMPARE(t.window->ProxySwitch.text(), std::string("on"));
-    QCOMPARE(t.window->proxyPort, uint16_t{3128});
+    QCOMPARE(t.window->proxySettings().ProxySwitch.text(), std::string("on"));
+    QCOMPARE(t.window->proxySettings().port, uint16_t{3128});
   }
 
   void loadsTheStoredProxyAtStartUp_data() {
@@ -300,9 +299,9 @@ class ProxyTest : public QObject {
     TestWindow t;
     writeSettings(t, settings);
     t.restart();
-    QCOMPARE(QString::fromStdString(t.window->ProxySwitch.text()), switchText);
-    QCOMPARE(QString::fromStdString(t.window->proxyHost), host);
-    QCOMPARE(int(t.window->proxyPort), port);
+    QCOMPARE(QString::fromStdString(t.window->proxySettings().ProxySwitch.text()), switchText);
+    QCOMPARE(QString::fromStdString(t.window->proxySettings().host), host);
+    QCOMPARE(int(t.window->proxySettings().port), port);
     // The dialog opens ticked exactly when the proxy was loaded; start-up wrote nothing.
     QVERIFY(actOnProxyDialog(t, [&](ProxyDialog& d) {
       QCOMPARE(d.Check1->isChecked(), switchText == "on");

@@ -1,8 +1,15 @@
-#include "app/message_boxes.h"
+#include "ui/message_boxes.h"
 
 #include <QMessageBox>
 
 namespace netskim {
+
+void showSocketError(MessageBoxes& messages, QWidget* parent, int number,
+                     const QString& description) {
+  messages.show(parent, MessageIcon::Exclamation, QStringLiteral("Error"),
+                QStringLiteral("Error occurred.\r\nError #: %1\r\n%2")
+                    .arg(QString::number(number), description));
+}
 
 void QtMessageBoxes::show(QWidget* parent, MessageIcon icon, const QString& title,
                           const QString& text) {

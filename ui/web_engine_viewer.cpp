@@ -1,4 +1,4 @@
-#include "app/web_engine_viewer.h"
+#include "ui/web_engine_viewer.h"
 
 #include <QUrl>
 #include <QWebEnginePage>

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace netskim {
+
+// Where an exchange connects when it starts: straight to the site, or to an HTTP proxy.
+struct ProxyRoute {
+  // The switch text: "off" means direct; any other text, "OFF" included, means the proxy.
+  std::string switchText = "off";
+  std::string host;
+  std::uint16_t port = 0;
+
+  bool viaProxy() const { return switchText != "off"; }
+};
+
+}  // namespace netskim

@@ -1,0 +1,84 @@
+#include "search/page_slider.h"
+
+#include "search/paging_window.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QToolTip>
+
+namespace netskim {
+namespace {
+
+class SliderValueTip : public QObject {
+ public:
+  explicit SliderValueTip(QSlider* slider) : QObject(slider), slider_(slider) {
+    slider->installEventFilter(this);
+    connect(slider, &QSlider::sliderMoved, this, [this](int position) {
+      QToolTip::showText(QCursor::pos(), QString::number(position), slider_);
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    // The tool tip asks for its text as the mouse rests over the slider.
+    if (event->type() == QEvent::ToolTip) slider_->setToolTip(QString::number(slider_->value()));
+    return false;
+  }
+
+ private:
+  QSlider* slider_;
+};
+
+void setWindowQuietly(QSlider* slider, const PagingWindow& window) {
+  const QSignalBlocker quiet(slider);
+  slider->setMaximum(window.maximum);
+  slider->setMinimum(window.minimum);
+  slider->setValue(window.value);
+}
+
+}  // namespace
+
+QSlider* makePageSlider(QWidget* page, SliderTip tip) {
+  auto* slider = new QSlider(Qt::Horizontal, page);
+  slider->setRange(1, 10);
+  slider->setValue(1);
+  slider->setPageStep(1);
+  slider->setTickPosition(QSlider::TicksBelow);
+  slider->setTickInterval(1);
+  slider->setTracking(false);
+  if (tip == SliderTip::ShowsPage) {
+    slider->setToolTip(QString::number(slider->value()));
+    new SliderValueTip(slider);
+  }
+  slider->setEnabled(false);
+  return slider;
+}
+
+void resetToFirstWindow(QSlider* slider) {
+  setWindowQuietly(slider, {});
+  slider->setEnabled(false);
+}
+
+void showPageLimit(QSlider* slider, const PageLimit& limit) {
+  if (limit.enableSlider) slider->setEnabled(true);
+  if (limit.sliderMaximum) {
+    const QSignalBlocker quiet(slider);
+    slider->setMaximum(*limit.sliderMaximum);
+  }
+}
+
+void onPageChange(QSlider* slider, std::function<std::string()> pageLimit,
+                  std::function<void()> fetchPage) {
+  QObject::connect(slider, &QSlider::valueChanged, slider,
+                   [slider, pageLimit = std::move(pageLimit), fetchPage = std::move(fetchPage)] {
+                     setWindowQuietly(slider,
+                                      movePagingWindow({slider->minimum(), slider->maximum(),
+                                                        slider->value()},
+                                                       pageLimit()));
+                     fetchPage();
+                   });
+}
+
+}  // namespace netskim

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "search/page_limit.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QSlider;
+class QWidget;
+
+namespace netskim {
+
+// Whether a page slider tells the page it points at: as its tool tip while the mouse rests
+// over it, and beside the thumb while it is dragged.
+enum class SliderTip { None, ShowsPage };
+
+// A slider over the result pages of a search. It starts on pages 1 to 10, disabled until a
+// search finds several pages, and fetches a page when the thumb is let go, not for every page
+// it passes.
+QSlider* makePageSlider(QWidget* page, SliderTip tip);
+
+// Everything below changes the slider quietly: only the user's moves are page changes.
+
+// The first window of a new search: pages 1 to 10 on page 1, disabled.
+void resetToFirstWindow(QSlider* slider);
+// The window that a found count's page limit gives: enabled and its maximum lowered as the
+// limit says.
+void showPageLimit(QSlider* slider, const PageLimit& limit);
+
+// Runs `fetchPage` whenever the user moves the slider to another page, once the window has
+// moved on for a search with the page limit that `pageLimit` gives (see movePagingWindow).
+void onPageChange(QSlider* slider, std::function<std::string()> pageLimit,
+                  std::function<void()> fetchPage);
+
+}  // namespace netskim

@@ -1,0 +1,249 @@
+// The HTTP exchange on its own against the loopback server: request framing, the header cut,
+// the errors, the size cap and exchanges that overlap in time.
+#include "loopback_server.h"
+#include "net/http_exchange.h"
+#include "net/socket_state.h"
+#include "request_lines.h"
+#include "test_main.h"
+
+#include <QTcpServer>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+using namespace netskim;
+using namespace netskim::test;
+
+namespace {
+
+struct Failure {
+  int number;
+  QString description;
+};
+
+// Answers with a fixed path and records everything the exchange reports.
+class RecordingListener : public ExchangeListener {
+ public:
+  std::string requestPath() override { return "/fixed?q=a+b"; }
+  void exchangeActivity(const QString& text) override {
+    if (activity.isEmpty() || activity.last() != text) activity << text;
+  }
+  void exchangeResponse(const std::string& b) override { body = b; }
+  void exchangeFailed(int number, const QString& description) override {
+    failure = Failure{number, description};
+    if (whileReporting) whileReporting();
+  }
+
+  QStringList activity;
+  std::optional<std::string> body;
+  std::optional<Failure> failure;
+  std::function<void()> whileReporting;
+};
+
+// One exchange of the given framing and its listener.
+struct Exchange {
+  explicit Exchange(ExchangeFraming framing = {}) : exchange("NetSock", framing, listener) {}
+
+  // Starts straight to the loopback server, or through it as a proxy, and waits for the end.
+  bool run(LoopbackServer& server, const std::string& host = "127.0.0.1", bool viaProxy = false) {
+    ProxyRoute route;
+    if (viaProxy) route = {"on", "127.0.0.1", server.port()};
+    exchange.start(route, host, server.port());
+    return waitUntil([&] { return ended(); });
+  }
+  bool ended() const { return listener.body || listener.failure; }
+
+  RecordingListener listener;
+  HttpExchange exchange;
+};
+
+quint16 closedPort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return probe.serverPort();
+}
+
+}  // namespace
+
+class HttpExchangeTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void framesTheRequest_data() {
+    QTest::addColumn<bool>("pageCheck");
+    QTest::addColumn<bool>("viaProxy");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("search direct")
+        << false << false
+        << QByteArray("GET /fixed?q=a+b HTTP/1.1\r\nHOST: localhost\r\nConnection: close\r\n") +
+               kUserAgentLine + "ACCEPT: */*\r\n\r\n";
+    QTest::newRow("search proxy")
+        << false << true
+        << QByteArray("GET http://www.site.test/fixed?q=a+b HTTP/1.1\r\nHOST: www.site.test\r\n"
+                      "Proxy-Connection: close\r\n") +
+               kUserAgentLine + "ACCEPT: */*\r\n\r\n";
+    QTest::newRow("page check direct")
+        << true << false
+        << QByteArray("GET /fixed?q=a+b HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n"
+                      "Accept: */*\r\n\r\n");
+    QTest::newRow("page check proxy")
+        << true << true
+        << QByteArray("GET http://www.site.test/fixed?q=a+b HTTP/1.1\r\nHost: www.site.test\r\n"
+                      "Proxy-Connection: close\r\nAccept: */*\r\n\r\n");
+  }
+
+  void framesTheRequest() {
+    QFETCH(bool, pageCheck);
+    QFETCH(bool, viaProxy);
+    QFETCH(QByteArray, expected);
+    LoopbackServer server;
+    Exchange e({pageCheck ? HeaderStyle::PageCheck : HeaderStyle::Search, !pageCheck});
+    // Direct connections go to the site's host: name it by a loopback name the host line can
+    // still spell. Through the proxy, a host nobody could reach directly.
+    QVERIFY(e.run(server, viaProxy ? "www.site.test" : "localhost", viaProxy));
+    QCOMPARE(server.requests(), QList<QByteArray>({expected}));
+  }
+
+  void aSwitchSpelledOffInCapitalsUsesTheProxy() {
+    LoopbackServer server;
+    Exchange e;
+    e.exchange.start({"OFF", "127.0.0.1", server.port()}, "www.site.test", 1);
+    QVERIFY(waitUntil([&] { return e.ended(); }));
+    QVERIFY(server.requests().value(0).startsWith("GET http://www.site.test/fixed?q=a+b HTTP/1.1"));
+  }
+
+  void cutsTheHeaderBlock_data() {
+    QTest::addColumn<QByteArray>("response");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("plain") << QByteArray("HTTP/1.1 200 OK\r\nA: b\r\n\r\n<p>page</p>")
+                           << QByteArray("<p>page</p>");
+    QTest::newRow("empty body") << QByteArray("HTTP/1.1 200 OK\r\n\r\n") << QByteArray();
+    QTest::newRow("body with an empty line")
+        << QByteArray("HTTP/1.1 200 OK\r\n\r\none\r\n\r\ntwo") << QByteArray("one\r\n\r\ntwo");
+    QTest::newRow("redirect") << QByteArray("HTTP/1.1 302 Found\r\nLocation: /x\r\n\r\nmoved")
+                              << QByteArray("moved");
+    QTest::newRow("no header block") << QByteArray("just text") << QByteArray("just text");
+    QTest::newRow("closed inside the headers")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Ty") << QByteArray("HTTP/1.1 200 OK\r\nContent-Ty");
+  }
+
+  void cutsTheHeaderBlock() {
+    QFETCH(QByteArray, response);
+    QFETCH(QByteArray, body);
+    LoopbackServer server;
+    Reply reply;
+    reply.bytes = response;
+    server.queue(reply);
+    Exchange e;
+    QVERIFY(e.run(server));
+    QVERIFY(!e.listener.failure);
+    QCOMPARE(QByteArray::fromStdString(*e.listener.body), body);
+    QCOMPARE(e.exchange.stateCode(), int(StateClosed));
+  }
+
+  void aServerThatClosesAtOnceHandsOverTheEmptyText() {
+    LoopbackServer server;
+    Reply reply;
+    reply.closeAtOnce = true;
+    server.queue(reply);
+    Exchange e;
+    QVERIFY(e.run(server));
+    QCOMPARE(e.listener.body, std::optional<std::string>(""));
+    QVERIFY(!e.listener.failure);
+  }
+
+  void reportsItsActivityInOrder() {
+    for (const bool reportsConnected : {true, false}) {
+      LoopbackServer server;
+      Exchange e({HeaderStyle::Search, reportsConnected});
+      QVERIFY(e.run(server));
+      QStringList expected = {"Connected", "Requesting Data", "Request Completed",
+                              "Downloading Data"};
+      if (!reportsConnected) expected.removeFirst();
+      QCOMPARE(e.listener.activity, expected);
+    }
+  }
+
+  void reportsARefusedConnection() {
+    LoopbackServer server;
+    Exchange e;
+    e.exchange.start({"on", "127.0.0.1", closedPort()}, "www.site.test", 80);
+    QVERIFY(waitUntil([&] { return e.ended(); }));
+    QVERIFY(!e.listener.body);
+    QCOMPARE(e.listener.failure->number, int(QAbstractSocket::ConnectionRefusedError));
+    QCOMPARE(e.listener.failure->description, QStringLiteral("Connection refused"));
+    QCOMPARE(e.exchange.stateCode(), int(StateClosed));
+  }
+
+  void readsAsErrorWhileTheReportIsShown() {
+    Exchange e;
+    int stateDuringReport = -1;
+    e.listener.whileReporting = [&] { stateDuringReport = e.exchange.stateCode(); };
+    // A name the resolver refuses at once: no lookup leaves the machine.
+    e.exchange.start({}, "no such host", 80);
+    QVERIFY(waitUntil([&] { return e.ended(); }));
+    QCOMPARE(e.listener.failure->number, int(QAbstractSocket::HostNotFoundError));
+    QCOMPARE(e.listener.failure->description, QStringLiteral("Host not found"));
+    QCOMPARE(stateDuringReport, int(StateError));
+    QCOMPARE(e.exchange.stateCode(), int(StateClosed));
+  }
+
+  void cutsOffAResponseLargerThanTheCap() {
+    QCOMPARE(HttpExchange::kDefaultResponseCap, qint64(64) * 1024 * 1024);
+    LoopbackServer server;
+    Reply flood = Reply::ok("<p><a");
+    flood.floodTo = 3 << 20;
+    server.queue(flood);
+    Exchange e;
+    e.exchange.setResponseCap(1 << 20);
+    e.exchange.start({}, "127.0.0.1", server.port());
+    QVERIFY(waitUntil([&] { return e.ended(); }, 20000));
+    QVERIFY(!e.listener.body);
+    QCOMPARE(e.listener.failure->number, int(QAbstractSocket::SocketResourceError));
+    QCOMPARE(e.listener.failure->description,
+             QStringLiteral("The response is larger than 1 MiB and was discarded"));
+    QVERIFY(e.exchange.responseBuffer().size() <= size_t(1 << 20));
+    QCOMPARE(e.exchange.stateCode(), int(StateClosed));
+  }
+
+  void closingFromOurSideHandsNothingOver() {
+    LoopbackServer server;
+    Reply held = Reply::ok("partial");
+    held.closeAfter = false;
+    server.queue(held);
+    Exchange e;
+    e.exchange.start({}, "127.0.0.1", server.port());
+    QVERIFY(waitUntil([&] { return !e.exchange.responseBuffer().empty(); }));
+    e.exchange.close();
+    server.closeHeld();
+    QTest::qWait(50);
+    QVERIFY(!e.ended());
+    QCOMPARE(e.exchange.stateCode(), int(StateClosed));
+    // What had arrived stays in the buffer until the next start.
+    QVERIFY(e.exchange.responseBuffer().find("partial") != std::string::npos);
+  }
+
+  void overlappingExchangesKeepTheirOwnBodies() {
+    LoopbackServer server;
+    // The first connection gets its whole page but is held open; the second answers and ends
+    // while the first is still running.
+    Reply slow = Reply::ok("<slow>" + QByteArray(400, 's') + "</slow>");
+    slow.closeAfter = false;
+    server.queue(slow);
+    server.queue(Reply::ok("<fast/>"));
+    Exchange first;
+    Exchange second;
+    first.exchange.start({}, "127.0.0.1", server.port());
+    QVERIFY(server.waitForRequests(1));
+    QVERIFY(second.run(server));
+    QCOMPARE(*second.listener.body, std::string("<fast/>"));
+    QVERIFY(!first.ended());
+    server.closeHeld();
+    QVERIFY(waitUntil([&] { return first.ended(); }));
+    QCOMPARE(*first.listener.body, "<slow>" + std::string(400, 's') + "</slow>");
+  }
+};
+
+NETSKIM_TEST_MAIN(HttpExchangeTest)
+#include "http_exchange_test.moc"
