@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -31,8 +32,11 @@ void checkResults(std::string_view page, const netskim::WebResults& results) {
     require(page.find(results.rows[i].address) != std::string_view::npos);
     require(page.find(results.rawTitles[i]) != std::string_view::npos);
   }
-  if (results.pageLimit) require(isPageLimit(*results.pageLimit));
-  if (results.sliderMaximum) require(*results.sliderMaximum >= 1 && *results.sliderMaximum <= 8);
+  if (results.pageLimit) {
+    require(isPageLimit(results.pageLimit->text));
+    const std::optional<int>& maximum = results.pageLimit->sliderMaximum;
+    if (maximum) require(*maximum >= 1 && *maximum <= 8);
+  }
   if (results.showNoSiteFound) require(results.rows.empty() && !results.pageLimit);
 }
 

@@ -85,11 +85,12 @@ QPushButton* SearchPage::addSearchButton(const char* name, const char* caption, 
 }
 
 SearchPage::KeywordRow SearchPage::addKeywordRow(const KeywordRowLayout& layout) {
-  KeywordRow row;
-  row.label = addLabel(layout.labelName, QString::fromLatin1(layout.labelText), layout.labelBox);
-  row.entry = addSearchEntry(layout.entryName, row.label, layout.entryBox, EnterKey::StartsSearch);
-  row.button = addSearchButton(layout.buttonName, layout.buttonCaption, layout.buttonBox);
-  return row;
+  QLabel* label =
+      addLabel(layout.labelName, QString::fromLatin1(layout.labelText), layout.labelBox);
+  QLineEdit* entry =
+      addSearchEntry(layout.entryName, label, layout.entryBox, EnterKey::StartsSearch);
+  return {label, entry,
+          addSearchButton(layout.buttonName, layout.buttonCaption, layout.buttonBox)};
 }
 
 bool SearchPage::keywordsGiven(const QLineEdit* keywordBox) {

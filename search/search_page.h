@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 class QLabel;
@@ -79,11 +80,8 @@ class SearchPage : public QFrame, private ExchangeListener {
     const char* buttonCaption;
     TwipsBox buttonBox;
   };
-  struct KeywordRow {
-    QLabel* label;
-    QLineEdit* entry;
-    QPushButton* button;
-  };
+  // The label, the entry box and the button, for std::tie.
+  using KeywordRow = std::tuple<QLabel*, QLineEdit*, QPushButton*>;
 
   // Places a control on the page, named as the program names it, and lists it for the layout.
   template <typename Control>

@@ -10,17 +10,17 @@
 #include <QSlider>
 #include <QTreeWidget>
 
+#include <tuple>
+
 namespace netskim {
 
 DownloadSearchPage::DownloadSearchPage(PageContext& context, QWidget* parent)
     : SearchPage(context, {"Search For Downloads", "SFD", "SFDSock", "SFDTimer", 100}, parent),
       DownSock("DownSock", {HeaderStyle::Search, false}, linkResolution_, this) {
-  const KeywordRow row = addKeywordRow({"Label13", "Keyword/s:", {120, 480, 1095, 255},
-                                        "Text10", {960, 480, 1935, 285},
-                                        "Command4", "&Search", {3000, 480, 1215, 375}});
-  Label13 = row.label;
-  Text10 = row.entry;
-  Command4 = row.button;
+  std::tie(Label13, Text10, Command4) =
+      addKeywordRow({"Label13", "Keyword/s:", {120, 480, 1095, 255},
+                     "Text10", {960, 480, 1935, 285},
+                     "Command4", "&Search", {3000, 480, 1215, 375}});
   Label14 = addLabel("Label14", QStringLiteral("Files Found:"), {5640, 480, 855, 255});
   Label15 = addLabel("Label15", QStringLiteral("0"), {6840, 480, 1815, 255});
   ListView3 = place(makeReportList(this,

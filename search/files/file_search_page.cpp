@@ -8,16 +8,16 @@
 #include <QSlider>
 #include <QTreeWidget>
 
+#include <tuple>
+
 namespace netskim {
 
 FileSearchPage::FileSearchPage(PageContext& context, QWidget* parent)
     : SearchPage(context, {"Specific File Search", "SFS", "SFSSock", "SFSTimer", 100}, parent) {
-  const KeywordRow row = addKeywordRow({"Label16", "Filename:", {120, 480, 735, 255},
-                                        "Text11", {960, 480, 1935, 285},
-                                        "Command5", "&Search", {3000, 480, 1215, 375}});
-  Label16 = row.label;
-  Text11 = row.entry;
-  Command5 = row.button;
+  std::tie(Label16, Text11, Command5) =
+      addKeywordRow({"Label16", "Filename:", {120, 480, 735, 255},
+                     "Text11", {960, 480, 1935, 285},
+                     "Command5", "&Search", {3000, 480, 1215, 375}});
   ListView4 = place(makeReportList(this,
                                    {QStringLiteral("FileName"), QStringLiteral("FilePath"),
                                     QStringLiteral("FileSize")},

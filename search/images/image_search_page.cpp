@@ -8,16 +8,16 @@
 #include <QLineEdit>
 #include <QSlider>
 
+#include <tuple>
+
 namespace netskim {
 
 ImageSearchPage::ImageSearchPage(PageContext& context, QWidget* parent)
     : SearchPage(context, {"Image Search", "IMG", "ImgSock", "IMGTimer", 100}, parent) {
-  const KeywordRow row = addKeywordRow({"Label8", "Keyword/s:", {120, 480, 855, 255},
-                                        "Text7", {960, 480, 1935, 285},
-                                        "Command3", "&Search", {3000, 480, 1215, 375}});
-  Label8 = row.label;
-  Text7 = row.entry;
-  Command3 = row.button;
+  std::tie(Label8, Text7, Command3) =
+      addKeywordRow({"Label8", "Keyword/s:", {120, 480, 855, 255},
+                     "Text7", {960, 480, 1935, 285},
+                     "Command3", "&Search", {3000, 480, 1215, 375}});
   Label9 = addLabel("Label9", QStringLiteral("Images Found:"), {5640, 240, 1095, 255});
   Label11 = addLabel("Label11", QStringLiteral("0"), {6840, 240, 1815, 255});
   Label10 = addLabel("Label10", QStringLiteral("Search Speed:"), {5640, 600, 1095, 255});

@@ -12,16 +12,16 @@
 #include <QSlider>
 #include <QTreeWidget>
 
+#include <tuple>
+
 namespace netskim {
 
 WebSearchPage::WebSearchPage(PageContext& context, QWidget* parent)
     : SearchPage(context, {"Search The Internet", "STI", "NetSock", "STITimer", 10}, parent) {
-  const KeywordRow row = addKeywordRow({"Label1", "Keyword/s:", {120, 480, 855, 255},
-                                        "Text1", {960, 480, 1935, 285},
-                                        "Command1", "&Search ", {3000, 480, 1215, 375}});
-  Label1 = row.label;
-  Text1 = row.entry;
-  Command1 = row.button;
+  std::tie(Label1, Text1, Command1) =
+      addKeywordRow({"Label1", "Keyword/s:", {120, 480, 855, 255},
+                     "Text1", {960, 480, 1935, 285},
+                     "Command1", "&Search ", {3000, 480, 1215, 375}});
   Label2 = addLabel("Label2", QStringLiteral("Pages Found:"), {5640, 240, 1095, 255});
   Label3 = addLabel("Label3", QStringLiteral("0"), {6840, 240, 1815, 255});
   Label4 = addLabel("Label4", QStringLiteral("Search Speed:"), {5640, 600, 1095, 255});
