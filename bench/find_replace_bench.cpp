@@ -1,12 +1,15 @@
-// FindReplace removing "<b>" from a 1 MiB text with 20,000 occurrences, against one memmem
-// pass that counts the same occurrences. The ratio of the two is printed at the end.
+// FindReplace removing "<b>" from a 1 MiB text with 20,000 occurrences, against the plain
+// one-pass removal of the same occurrences (std::string_view::find in a loop, the slices
+// between them appended to a reserved string; see baselines.h). No "<b>" comes together after
+// a removal in this text, so both give the same string, which main checks before timing. The
+// ratio of the two is printed at the end.
 #include "net/find_replace.h"
 
+#include "baselines.h"
 #include "ratio_main.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -29,22 +32,13 @@ const std::string& boldText() {
   return text;
 }
 
-size_t countWithMemmem(const std::string& text) {
-  size_t count = 0;
-  const char* at = text.data();
-  const char* end = text.data() + text.size();
-  while (const void* hit = memmem(at, static_cast<size_t>(end - at), "<b>", 3)) {
-    ++count;
-    at = static_cast<const char*>(hit) + 3;
-  }
-  return count;
+void BM_RemoveWithFind(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(netskim::bench::removeWithFind(boldText(), "<b>"));
+  state.counters["occurrences"] =
+      static_cast<double>(netskim::bench::countWithFind(boldText(), "<b>"));
 }
-
-void BM_MemmemCount(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(countWithMemmem(boldText()));
-  state.counters["occurrences"] = static_cast<double>(countWithMemmem(boldText()));
-}
-BENCHMARK(BM_MemmemCount)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RemoveWithFind)->Unit(benchmark::kMicrosecond);
 
 void BM_FindReplaceRemoveBold(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(netskim::FindReplace(boldText(), "<b>", ""));
@@ -54,6 +48,12 @@ BENCHMARK(BM_FindReplaceRemoveBold)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return netskim::bench::runWithRatio(argc, argv, "BM_MemmemCount", "BM_FindReplaceRemoveBold",
-                                      "FindReplace remove <b> / memmem count", 2);
+  if (netskim::FindReplace(boldText(), "<b>", "") !=
+      netskim::bench::removeWithFind(boldText(), "<b>")) {
+    std::cerr << "FindReplace and the plain removal disagree on the benchmark text\n";
+    return 1;
+  }
+  return netskim::bench::runWithRatio(argc, argv, "BM_RemoveWithFind",
+                                      "BM_FindReplaceRemoveBold",
+                                      "FindReplace remove <b> / plain find removal", 1.3);
 }

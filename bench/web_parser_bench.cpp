@@ -1,15 +1,16 @@
 // The web results parser on a 30-result page padded to 1 MiB with snippet markup, against one
-// memmem pass that counts the result starts in the same bytes. The ratio of the two is printed
-// at the end.
+// std::string_view::find pass that counts the parser's result anchor "<p><a" in the same bytes
+// (see baselines.h). The ratio of the two is printed at the end.
 #include "search/web/web_results.h"
 
+#include "baselines.h"
 #include "ratio_main.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -50,23 +51,16 @@ const std::string& resultPage() {
   return page;
 }
 
-size_t countWithMemmem(const std::string& text) {
-  size_t count = 0;
-  const char* at = text.data();
-  const char* end = text.data() + text.size();
-  while (const void* hit = memmem(at, static_cast<size_t>(end - at), "<p><a", 5)) {
-    ++count;
-    at = static_cast<const char*>(hit) + 5;
-  }
-  return count;
-}
+constexpr std::string_view kResultAnchor = "<p><a";
 
-void BM_MemmemCount(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(countWithMemmem(resultPage()));
+void BM_CountWithFind(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(netskim::bench::countWithFind(resultPage(), kResultAnchor));
   state.counters["bytes"] = static_cast<double>(resultPage().size());
-  state.counters["results"] = static_cast<double>(countWithMemmem(resultPage()));
+  state.counters["results"] =
+      static_cast<double>(netskim::bench::countWithFind(resultPage(), kResultAnchor));
 }
-BENCHMARK(BM_MemmemCount)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountWithFind)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseWebResults(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(netskim::parseWebResults(resultPage()));
@@ -77,6 +71,6 @@ BENCHMARK(BM_ParseWebResults)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return netskim::bench::runWithRatio(argc, argv, "BM_MemmemCount", "BM_ParseWebResults",
-                                      "Web results parser / memmem count", 3);
+  return netskim::bench::runWithRatio(argc, argv, "BM_CountWithFind", "BM_ParseWebResults",
+                                      "Web results parser / plain find count", 3);
 }

@@ -1,0 +1,49 @@
+#pragma once
+// The yardsticks the benchmarks measure against: a plain pass over the same bytes doing the
+// least the measured work must do (find each anchor, or copy the text around each needle).
+// Both are std::string_view::find in a loop (memchr for the first character, then a compare
+// of the rest), which adds little per hit. A yardstick that pays a large fixed cost on every
+// hit, as glibc memmem does with its setup, runs slower than the plain pass and makes the
+// code measured against it look faster than it is.
+//
+// Both are always inlined into the benchmark, so the compiler sees the literal search text
+// and compares it in place instead of calling memcmp for every candidate: the fastest form
+// of the pass, whatever the compiler would otherwise decide about inlining.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace netskim::bench {
+
+// How many times `anchor` occurs in `text`, moving on past each hit (hits do not overlap).
+// An empty anchor counts as none.
+[[gnu::always_inline]] inline size_t countWithFind(std::string_view text,
+                                                  std::string_view anchor) {
+  if (anchor.empty()) return 0;
+  size_t count = 0;
+  for (size_t at = text.find(anchor); at != std::string_view::npos;
+       at = text.find(anchor, at + anchor.size()))
+    ++count;
+  return count;
+}
+
+// `text` with every occurrence of `needle` taken out in one left-to-right pass: the slices
+// between the occurrences appended to a string reserved for the whole text. Text that comes
+// together after a removal is not searched again. An empty needle leaves the text as it is.
+[[gnu::always_inline]] inline std::string removeWithFind(std::string_view text,
+                                                         std::string_view needle) {
+  if (needle.empty()) return std::string(text);
+  std::string result;
+  result.reserve(text.size());
+  size_t from = 0;
+  for (size_t at = text.find(needle); at != std::string_view::npos;
+       at = text.find(needle, from)) {
+    result.append(text.data() + from, at - from);
+    from = at + needle.size();
+  }
+  result.append(text.data() + from, text.size() - from);
+  return result;
+}
+
+}  // namespace netskim::bench
