@@ -66,7 +66,7 @@ void HttpExchange::onConnected() {
   if (!running_) return;
   if (framing_.reportsConnected) listener_.exchangeActivity(QStringLiteral("Connected"));
   const std::string request =
-      frameRequest(host_, listener_.requestPath(), viaProxy_, framing_.headers);
+      frameRequest(host_, listener_.requestPath(viaProxy_), viaProxy_, framing_.headers);
   socket_.write(request.data(), static_cast<qint64>(request.size()));
 }
 

@@ -16,8 +16,9 @@ namespace netskim {
 class ExchangeListener {
  public:
   virtual ~ExchangeListener() = default;
-  // The path and query of the request, asked for when the socket is connected.
-  virtual std::string requestPath() = 0;
+  // The path and query of the request, asked for when the socket is connected (to the proxy
+  // when `viaProxy`).
+  virtual std::string requestPath(bool viaProxy) = 0;
   // "Connected", "Requesting Data", "Request Completed", "Downloading Data".
   virtual void exchangeActivity(const QString& text) = 0;
   // The server closed the connection; the body has had its header block cut off.

@@ -13,6 +13,8 @@ struct ProxyRoute {
   std::uint16_t port = 0;
 
   bool viaProxy() const { return switchText != "off"; }
+
+  friend bool operator==(const ProxyRoute&, const ProxyRoute&) = default;
 };
 
 }  // namespace netskim

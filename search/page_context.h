@@ -13,14 +13,15 @@ class StatusPanels;
 class UrlOpener;
 
 // What the main window lends its tab pages: the seams, the shared status bar, the proxy
-// settings (read as they stand when an exchange starts) and the program's directory.
+// settings (read as they stand when an exchange starts, and followed by the embedded viewer)
+// and the program's directory.
 struct PageContext {
   MessageBoxes& messages;
   UrlOpener& urls;
   HtmlViewerFactory viewerFactory;
   const Endpoints& endpoints;
   StatusPanels& status;
-  const ProxySettings& proxy;
+  ProxySettings& proxy;
   std::string programDirectory;
 };
 

@@ -103,7 +103,7 @@ class SearchPage : public QFrame, private ExchangeListener {
   void showNotice(const QString& text);
 
   // The path and query of the request, built when the socket is connected.
-  std::string requestPath() override = 0;
+  std::string requestPath(bool viaProxy) override = 0;
   // Puts the response body into the hidden box, which runs the page's parser.
   virtual void receiveBody(const std::string& body) { bodyBox().set(body); }
   // Puts the result display back to empty (a stop).

@@ -18,10 +18,11 @@ ProxySettings::ProxySettings(std::string programDirectory)
 
 void ProxySettings::loadAtStartUp() {
   // The file is only read here; a missing one is not made.
-  if (!store_.fileExists()) return;
-  if (store_.switchValue() != kOn) return;
-  ProxySwitch.set(std::string(kOn));
-  takeStoredHostAndPort();
+  if (store_.fileExists() && store_.switchValue() == kOn) {
+    ProxySwitch.set(std::string(kOn));
+    takeStoredHostAndPort();
+  }
+  tellListeners();
 }
 
 void ProxySettings::setSwitch(const std::string& text) {
@@ -29,6 +30,16 @@ void ProxySettings::setSwitch(const std::string& text) {
     reload();
   else
     ProxySwitch.set(text);
+  tellListeners();
+}
+
+void ProxySettings::onRouteSettled(std::function<void(const ProxyRoute&)> listener) {
+  listeners_.push_back(std::move(listener));
+}
+
+void ProxySettings::tellListeners() const {
+  const ProxyRoute settled = route();
+  for (const auto& listener : listeners_) listener(settled);
 }
 
 void ProxySettings::reload() {

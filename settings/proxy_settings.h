@@ -5,7 +5,9 @@
 #include "ui/hidden_text.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace netskim {
 
@@ -33,11 +35,16 @@ class ProxySettings {
   // Where the next exchange connects.
   ProxyRoute route() const { return {ProxySwitch.text(), host, port}; }
 
+  // Runs `listener` with the route each time start-up or the dialog has settled the settings.
+  void onRouteSettled(std::function<void(const ProxyRoute&)> listener);
+
  private:
   void reload();
   void takeStoredHostAndPort();
+  void tellListeners() const;
 
   ProxyStore store_;
+  std::vector<std::function<void(const ProxyRoute&)>> listeners_;
 };
 
 }  // namespace netskim

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/proxy_route.h"
+
 #include <QString>
 
 #include <functional>
@@ -17,6 +19,9 @@ class HtmlViewer {
   virtual void navigate(const QString& localPath) = 0;
   // Silent: no dialogs of the viewer's own (script alerts, error pages).
   virtual void setSilent(bool silent) = 0;
+  // The viewer fetches a page's pictures itself: it goes the way the sockets go, through the
+  // proxy while the route says so and directly otherwise.
+  virtual void useRoute(const ProxyRoute& route) = 0;
 };
 
 using HtmlViewerFactory = std::function<std::unique_ptr<HtmlViewer>(QWidget* parent)>;

@@ -1,6 +1,9 @@
 #include "ui/web_engine_viewer.h"
 
+#include <QNetworkProxy>
 #include <QUrl>
+
+#include <utility>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -11,7 +14,11 @@ namespace {
 
 class SilentPage : public QWebEnginePage {
  public:
-  explicit SilentPage(QObject* parent) : QWebEnginePage(parent) {}
+  explicit SilentPage(QObject* parent) : QWebEnginePage(parent) {
+    // The gallery is a local page whose pictures are on the web; only addresses made safe
+    // to write go into it.
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+  }
 
   void setSilent(bool silent) {
     silent_ = silent;
@@ -36,6 +43,9 @@ class SilentPage : public QWebEnginePage {
   QWebEnginePage* createWindow(WebWindowType) override {
     auto* window = new QWebEngineView;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // The window is named by the address it shows.
+    QObject::connect(window, &QWebEngineView::urlChanged, window,
+                     [window](const QUrl& url) { window->setWindowTitle(url.toString()); });
     auto* page = new SilentPage(window);
     page->setSilent(silent_);
     window->setPage(page);
@@ -58,7 +68,30 @@ WebEngineViewer::WebEngineViewer(QWidget* parent) : view_(new QWebEngineView(par
 QWidget* WebEngineViewer::widget() { return view_; }
 
 void WebEngineViewer::navigate(const QString& localPath) {
+  if (proxyProbe_) {
+    waitingPath_ = localPath;
+    return;
+  }
   view_->load(QUrl::fromLocalFile(localPath));
+}
+
+void WebEngineViewer::useRoute(const ProxyRoute& route) {
+  QNetworkProxy::setApplicationProxy(
+      route.viaProxy() ? QNetworkProxy(QNetworkProxy::HttpProxy, QString::fromLatin1(route.host),
+                                       route.port)
+                       : QNetworkProxy(QNetworkProxy::NoProxy));
+  // The browser notices a new application proxy only when it next looks up how to reach an
+  // address, and the request that notices it fails. A throwaway page asks for a refused
+  // loopback port, which never leaves the machine, and the viewer's next page waits for it,
+  // so that the gallery's first picture already goes the new way.
+  if (proxyProbe_) return;
+  proxyProbe_ = new QWebEnginePage(view_);
+  QObject::connect(proxyProbe_, &QWebEnginePage::loadFinished, view_, [this] {
+    proxyProbe_->deleteLater();
+    proxyProbe_ = nullptr;
+    if (!waitingPath_.isEmpty()) navigate(std::exchange(waitingPath_, QString()));
+  });
+  proxyProbe_->load(QUrl(QStringLiteral("http://127.0.0.1:1/")));
 }
 
 void WebEngineViewer::setSilent(bool silent) {

@@ -2,6 +2,10 @@
 
 #include "ui/html_viewer.h"
 
+#include <QPointer>
+#include <QString>
+
+class QWebEnginePage;
 class QWebEngineView;
 
 namespace netskim {
@@ -14,12 +18,18 @@ class WebEngineViewer : public HtmlViewer {
   QWidget* widget() override;
   void navigate(const QString& localPath) override;
   void setSilent(bool silent) override;
+  // Through Qt's application proxy, which the embedded browser reads; the program's own
+  // sockets never do.
+  void useRoute(const ProxyRoute& route) override;
   QWebEngineView* view() const { return view_; }
 
   static HtmlViewerFactory factory();
 
  private:
   QWebEngineView* view_;
+  // While the browser takes in a new proxy, what the viewer is sent to waits for it.
+  QPointer<QWebEnginePage> proxyProbe_;
+  QString waitingPath_;
 };
 
 }  // namespace netskim

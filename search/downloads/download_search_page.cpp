@@ -41,7 +41,7 @@ void DownloadSearchPage::startLinkExchange() {
 }
 
 // No search of its own yet: the site's root.
-std::string DownloadSearchPage::requestPath() { return "/"; }
+std::string DownloadSearchPage::requestPath(bool) { return "/"; }
 
 void DownloadSearchPage::resetResultDisplay() { ListView3->clear(); }
 

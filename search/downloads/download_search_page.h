@@ -44,7 +44,7 @@ class DownloadSearchPage : public SearchPage {
   std::vector<std::string> List10;
 
  protected:
-  std::string requestPath() override;
+  std::string requestPath(bool viaProxy) override;
   void resetResultDisplay() override;
 
  private:
@@ -54,7 +54,7 @@ class DownloadSearchPage : public SearchPage {
   class LinkResolution final : public netskim::ExchangeListener {
    public:
     explicit LinkResolution(DownloadSearchPage& page) : page_(page) {}
-    std::string requestPath() override { return page_.Text14.text(); }
+    std::string requestPath(bool) override { return page_.Text14.text(); }
     void exchangeActivity(const QString&) override {}
     void exchangeResponse(const std::string&) override;
     void exchangeFailed(int number, const QString& description) override;

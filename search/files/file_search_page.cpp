@@ -30,7 +30,7 @@ FileSearchPage::FileSearchPage(PageContext& context, QWidget* parent)
 void FileSearchPage::startSearch() {}
 
 // No search of its own yet: the site's root.
-std::string FileSearchPage::requestPath() { return "/"; }
+std::string FileSearchPage::requestPath(bool) { return "/"; }
 
 void FileSearchPage::resetResultDisplay() { ListView4->clear(); }
 

@@ -33,7 +33,7 @@ class FileSearchPage : public SearchPage {
   std::vector<std::string> List11;
 
  protected:
-  std::string requestPath() override;
+  std::string requestPath(bool viaProxy) override;
   void resetResultDisplay() override;
 };
 

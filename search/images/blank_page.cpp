@@ -68,11 +68,11 @@ std::string_view blankPageText() {
 }
 
 bool writeBlankPage(std::string_view programDirectory) {
-  const bool frameWritten =
-      writeGeneratedFile(joinProgramPath(programDirectory, kBlankFrameFile), blankFrameText());
-  const bool pageWritten =
-      writeGeneratedFile(joinProgramPath(programDirectory, kBlankPageFile), blankPageText());
-  return frameWritten && pageWritten;
+  const bool frameFailed = bool(
+      writeGeneratedFile(joinProgramPath(programDirectory, kBlankFrameFile), blankFrameText()));
+  const bool pageFailed = bool(
+      writeGeneratedFile(joinProgramPath(programDirectory, kBlankPageFile), blankPageText()));
+  return !frameFailed && !pageFailed;
 }
 
 }  // namespace netskim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/images/image_results.h"
 #include "search/search_page.h"
 #include "ui/hidden_text.h"
 #include "ui/html_viewer.h"
@@ -34,18 +35,26 @@ class ImageSearchPage : public SearchPage {
   std::unique_ptr<HtmlViewer> IMGViewer;
   QSlider* Slider2;
 
-  // Hidden working storage: the response body, the page limit and the result lists.
+  // Hidden working storage: the response body, the page limit, and the marker positions, image
+  // addresses and thumbnail addresses of the thumbnails shown.
   HiddenText Text9;
   HiddenText Text8;
   std::vector<std::string> List6, List7, List8;
 
  protected:
-  std::string requestPath() override;
+  std::string requestPath(bool viaProxy) override;
   void receiveBody(const std::string& body) override;
   void resetResultDisplay() override;
 
  private:
+  // A move of the slider blanks the viewer and fetches the page it points at.
+  void changePage();
+  void clearResults();
+  // Runs on every change of Text9: the parser's results onto the page and into the gallery.
+  void showResults(const std::string& page);
+  void showGallery(const std::vector<Thumbnail>& thumbnails);
   void showBlankPage();
+  void showProgramFile(std::string_view fileName);
 };
 
 }  // namespace netskim

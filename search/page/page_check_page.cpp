@@ -42,7 +42,7 @@ void PageCheckPage::fillChoicesAtStartUp() {
 }
 
 // No check of its own yet: the site's root.
-std::string PageCheckPage::requestPath() { return "/"; }
+std::string PageCheckPage::requestPath(bool) { return "/"; }
 
 void PageCheckPage::resetResultDisplay() { ListView2->clear(); }
 

@@ -36,7 +36,7 @@ class PageCheckPage : public SearchPage {
   std::vector<std::string> List5;
 
  protected:
-  std::string requestPath() override;
+  std::string requestPath(bool viaProxy) override;
   void resetResultDisplay() override;
 };
 

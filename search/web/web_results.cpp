@@ -2,14 +2,14 @@
 
 #include "net/find_replace.h"
 
+#include <utility>
+
 namespace netskim {
 namespace {
 
 constexpr std::string_view kResultStart = "<p><a";
 // The link target begins after "<p><a href=".
 constexpr PagePosition kLinkTargetOffset = 11;
-constexpr std::string_view kCountAfterAbout = "</b> of about <b>";
-constexpr std::string_view kCountAfterOf = "</b> of <b>";
 constexpr int kResultsPerPage = 30;
 
 void readResult(const PageReader& page, PagePosition linkStart, PagePosition resultEnd,
@@ -33,30 +33,6 @@ void readResult(const PageReader& page, PagePosition linkStart, PagePosition res
       {std::string(address), FindReplace(FindReplace(rawTitle, "<b>", ""), "</b>", "")});
 }
 
-// The found count and, after it, the search time. False when the page gives no count.
-bool readCountAndTime(const PageReader& page, WebResults& results) {
-  PagePosition countStart = 0;
-  if (const PagePosition about = page.find(kCountAfterAbout)) {
-    countStart = about + static_cast<PagePosition>(kCountAfterAbout.size());
-  } else if (const PagePosition of = page.find(kCountAfterOf)) {
-    countStart = of + static_cast<PagePosition>(kCountAfterOf.size());
-  } else {
-    return false;
-  }
-  const PagePosition countEnd = page.find("</b>", countStart);
-  if (countEnd == 0) return false;
-  results.foundCount = page.field(countStart, countEnd);
-
-  results.searchTime = kNoSearchTime;
-  const PagePosition bold = page.find("<b>", countEnd);
-  if (bold == 0) return true;
-  const PagePosition timeStart = bold + 3;
-  const PagePosition timeEnd = page.find("</b>", timeStart);
-  if (timeEnd == 0) return true;
-  results.searchTime = std::string(page.field(timeStart, timeEnd)) + " Second/s";
-  return true;
-}
-
 }  // namespace
 
 WebResults parseWebResults(std::string_view pageText) {
@@ -67,7 +43,7 @@ WebResults parseWebResults(std::string_view pageText) {
   const PageReader page(pageText);
   PagePosition resultStart = page.find(kResultStart);
   if (resultStart == 0) {
-    results.foundCount = "0";
+    results.foundCount = kNoFoundCount;
     results.searchTime = kNoSearchTime;
     results.showNoSiteFound = true;
     return results;
@@ -79,13 +55,10 @@ WebResults parseWebResults(std::string_view pageText) {
     resultStart = next;
   }
 
-  if (!readCountAndTime(page, results)) {
-    results.foundCount = "0";
-    results.searchTime = kNoSearchTime;
-    results.pageLimit = PageLimit::onePage();
-    return results;
-  }
-  results.pageLimit = pageLimitFromCount(results.foundCount, kResultsPerPage);
+  ResultCount count = readResultCount(page, kResultsPerPage);
+  results.foundCount = std::move(count.foundCount);
+  results.searchTime = std::move(count.searchTime);
+  results.pageLimit = std::move(count.pageLimit);
   return results;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/count_and_time.h"
 #include "search/page_limit.h"
 #include "search/page_reader.h"
 
@@ -11,8 +12,6 @@
 namespace netskim {
 
 inline constexpr std::string_view kNoSiteFoundMessage = "No site found for that keyword/s";
-// What the time label shows when the page reports no time.
-inline constexpr std::string_view kNoSearchTime = "0.0 Second/s";
 
 // One row of the result list: the page's address and its title without bold tags.
 struct WebResultRow {

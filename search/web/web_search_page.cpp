@@ -68,7 +68,7 @@ void WebSearchPage::clearResults() {
 }
 
 // Built when the socket connects, from the boxes as they are then.
-std::string WebSearchPage::requestPath() {
+std::string WebSearchPage::requestPath(bool) {
   return webSearchQuery(Text3.text(), Slider1->value(), Text1->text().toLatin1().toStdString());
 }
 

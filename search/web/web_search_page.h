@@ -38,7 +38,7 @@ class WebSearchPage : public SearchPage {
   std::vector<std::string> List1, List2, List3, List4;
 
  protected:
-  std::string requestPath() override;
+  std::string requestPath(bool viaProxy) override;
   void resetResultDisplay() override;
 
  private:

@@ -25,7 +25,7 @@ struct Failure {
 // Answers with a fixed path and records everything the exchange reports.
 class RecordingListener : public ExchangeListener {
  public:
-  std::string requestPath() override { return "/fixed?q=a+b"; }
+  std::string requestPath(bool) override { return "/fixed?q=a+b"; }
   void exchangeActivity(const QString& text) override {
     if (activity.isEmpty() || activity.last() != text) activity << text;
   }

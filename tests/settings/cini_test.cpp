@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/settings/temp_directory.h"
+#include "tests/support/temp_directory.h"
 
 namespace netskim {
 namespace {

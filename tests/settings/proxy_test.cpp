@@ -170,6 +170,8 @@ class ProxyTest : public QObject {
     QCOMPARE(t.window->proxySettings().host, std::string("127.0.0.1"));
     QCOMPARE(t.window->proxySettings().port, t.server.port());
     QVERIFY(goesThroughTheProxy(t));
+    // The image viewer goes the same way from now on.
+    QVERIFY(t.viewer()->routes.back() == (ProxyRoute{"on", "127.0.0.1", t.server.port()}));
   }
 
   void okWhileOnReloadsTheNewHostAndPort() {
@@ -302,6 +304,9 @@ class ProxyTest : public QObject {
     QCOMPARE(QString::fromStdString(t.window->proxySettings().ProxySwitch.text()), switchText);
     QCOMPARE(QString::fromStdString(t.window->proxySettings().host), host);
     QCOMPARE(int(t.window->proxySettings().port), port);
+    // The image viewer was told the route once, at start-up.
+    QCOMPARE(t.viewer()->routes.size(), size_t(1));
+    QVERIFY(t.viewer()->routes.front() == t.window->proxySettings().route());
     // The dialog opens ticked exactly when the proxy was loaded; start-up wrote nothing.
     QVERIFY(actOnProxyDialog(t, [&](ProxyDialog& d) {
       QCOMPARE(d.Check1->isChecked(), switchText == "on");

@@ -57,9 +57,11 @@ class FakeHtmlViewer : public HtmlViewer {
   QWidget* widget() override { return widget_; }
   void navigate(const QString& localPath) override { navigations << localPath; }
   void setSilent(bool on) override { silent = on; }
+  void useRoute(const ProxyRoute& route) override { routes.push_back(route); }
 
   QStringList navigations;
   bool silent = false;
+  std::vector<ProxyRoute> routes;
 
  private:
   QWidget* widget_;

@@ -41,11 +41,15 @@ std::string hostHeader(std::string_view headers) {
   return {};
 }
 
+constexpr std::string_view kHtml = "text/html; charset=ISO-8859-1";
+
 std::string response(std::string_view statusLine, std::string_view extraHeaders,
-                     std::string_view body) {
+                     std::string_view body, std::string_view contentType = kHtml) {
   std::string text = "HTTP/1.1 ";
   text += statusLine;
-  text += "\r\nServer: netskim-demo-sites\r\nContent-Type: text/html; charset=ISO-8859-1\r\n";
+  text += "\r\nServer: netskim-demo-sites\r\nContent-Type: ";
+  text += contentType;
+  text += "\r\n";
   text += extraHeaders;
   text += "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
   text += body;
@@ -96,6 +100,10 @@ std::optional<Request> parseRequestHead(std::string_view head) {
 }
 
 std::string httpResponse(std::string_view body) { return response("200 OK", "", body); }
+
+std::string httpResponse(std::string_view body, std::string_view contentType) {
+  return response("200 OK", "", body, contentType);
+}
 
 std::string httpErrorResponse(int status, std::string_view reason, std::string_view detail) {
   const std::string title = std::to_string(status) + " " + std::string(reason);

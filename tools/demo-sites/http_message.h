@@ -30,6 +30,8 @@ std::optional<Request> parseRequestHead(std::string_view head);
 
 // A complete "200 OK" response carrying `body` as Latin-1 HTML.
 std::string httpResponse(std::string_view body);
+// The same for a body of another type ("image/svg+xml").
+std::string httpResponse(std::string_view body, std::string_view contentType);
 
 // A response with the given status ("404", "Not Found") and a small page saying so and `detail`.
 std::string httpErrorResponse(int status, std::string_view reason, std::string_view detail);

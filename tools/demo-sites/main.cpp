@@ -9,6 +9,8 @@
 
 #include "tools/demo-sites/corpus.h"
 #include "tools/demo-sites/demo_server.h"
+#include "tools/demo-sites/image_search_site.h"
+#include "tools/demo-sites/query_text.h"
 #include "tools/demo-sites/site_table.h"
 #include "tools/demo-sites/web_search_site.h"
 
@@ -47,11 +49,16 @@ int main(int argc, char** argv) {
       "web-host", QString("Host name of the web search (default %1).")
                       .arg(QString::fromStdString(kDefaultWebSearchHost)),
       "host", QString::fromStdString(kDefaultWebSearchHost));
+  const QCommandLineOption imageHostOption(
+      "image-host", QString("Host name of the image search (default %1).")
+                        .arg(QString::fromStdString(kDefaultImageSearchHost)),
+      "host", QString::fromStdString(kDefaultImageSearchHost));
   const QCommandLineOption corpusOption(
       "corpus", "The pages the web search knows (default: the bundled corpus).", "file",
       QString::fromStdString(bundledCorpusPath()));
   const QCommandLineOption logOption("log", "Write every answered request line to stderr.");
-  options.addOptions({portOption, portFileOption, webHostOption, corpusOption, logOption});
+  options.addOptions(
+      {portOption, portFileOption, webHostOption, imageHostOption, corpusOption, logOption});
   options.process(app);
 
   bool portIsNumber = false;
@@ -64,8 +71,11 @@ int main(int argc, char** argv) {
   }
 
   SiteTable sites;
+  const std::string imageHost = options.value(imageHostOption).toStdString();
+  sites.add(imageHost, imageSearchSite(corpus, imageHost));
   sites.add(options.value(webHostOption).toStdString(), webSearchSite(std::move(corpus)));
 
+  const std::string played = joinWords(sites.hosts());
   DemoServer server(std::move(sites));
   server.setLogging(options.isSet(logOption));
   if (!server.listen(static_cast<quint16>(port))) {
@@ -78,6 +88,7 @@ int main(int argc, char** argv) {
     return fail("cannot write the port file " + options.value(portFileOption));
   }
   std::fprintf(stderr, "demo-sites: listening on 127.0.0.1:%u for %s\n",
-               static_cast<unsigned>(server.port()), qPrintable(options.value(webHostOption)));
+               static_cast<unsigned>(server.port()),
+               played.c_str());
   return app.exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the query part of a request target ("/search?num=30&q=debian+tools").
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,5 +27,12 @@ int numberParameter(std::string_view target, std::string_view name, int fallback
 // The words joined by "+" with every byte other than letters, digits, "-", "." and "_" written
 // as "%XX", fit to go back into a link.
 std::string encodeQuery(const std::vector<std::string>& words);
+
+// The words joined by single blanks, as the search box shows them.
+std::string joinWords(const std::vector<std::string>& words);
+
+// A hash of the text that is the same on every run (FNV-1a), for values that must look varied
+// and stay put: search times, redirect codes, colours.
+std::uint32_t stableHash(std::string_view text);
 
 }  // namespace netskim::demo

@@ -9,24 +9,6 @@
 namespace netskim::demo {
 namespace {
 
-std::uint32_t fnv1a(std::string_view text) {
-  std::uint32_t hash = 2166136261u;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 16777619u;
-  }
-  return hash;
-}
-
-std::string joinWords(const std::vector<std::string>& words) {
-  std::string joined;
-  for (const std::string& word : words) {
-    if (!joined.empty()) joined += ' ';
-    joined += word;
-  }
-  return joined;
-}
-
 // The head, the site's name and the search box. It holds no "<p>" and no bold tags, so that
 // nothing in it can be taken for a result or for the count line.
 std::string pageTop(const std::vector<std::string>& words) {
@@ -148,7 +130,7 @@ bool isRedirectResult(int number) { return number % 5 == 0; }
 
 std::string resultLinkTarget(const Entry& entry, int number) {
   if (!isRedirectResult(number)) return entry.address;
-  const std::uint32_t code = 1000 + fnv1a(entry.address) % 9000;
+  const std::uint32_t code = 1000 + stableHash(entry.address) % 9000;
   return "/url?sa=U&q=" + entry.address + "&e=" + std::to_string(code);
 }
 
@@ -167,7 +149,7 @@ std::string withThousandsSeparators(long long number) {
 }
 
 std::string searchTimeText(const std::vector<std::string>& words) {
-  const int hundredths = 5 + static_cast<int>(fnv1a(lowerAscii(joinWords(words))) % 60);
+  const int hundredths = 5 + static_cast<int>(stableHash(lowerAscii(joinWords(words))) % 60);
   return std::string("0.") + static_cast<char>('0' + hundredths / 10) +
          static_cast<char>('0' + hundredths % 10);
 }

@@ -17,7 +17,7 @@ class TempDirectoryTest : public ::testing::Test {
   void SetUp() override {
     std::random_device random;
     const std::string unique = std::to_string(random()) + "-" + std::to_string(random());
-    directory_ = std::filesystem::temp_directory_path() / ("netskim-settings-" + unique);
+    directory_ = std::filesystem::temp_directory_path() / ("netskim-test-" + unique);
     std::filesystem::create_directories(directory_);
   }
 

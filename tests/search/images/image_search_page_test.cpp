@@ -1,0 +1,249 @@
+// The image search tab end to end: the page sends its request to the loopback server, which
+// answers with pages from the demo sites' generator; the gallery files and the viewer follow.
+#include "page_fixture.h"
+#include "request_lines.h"
+#include "search/images/blank_page.h"
+#include "search/images/gallery_page.h"
+#include "search/images/image_search_page.h"
+#include "test_main.h"
+#include "tools/demo-sites/http_message.h"
+#include "tools/demo-sites/image_results_page.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+using namespace netskim;
+using namespace netskim::test;
+
+namespace {
+
+using Fixture = PageFixture<ImageSearchPage>;
+
+std::vector<demo::Entry> entries(int count) {
+  std::vector<demo::Entry> rows;
+  for (int i = 1; i <= count; ++i)
+    rows.push_back({"pic" + std::to_string(i), "http://pic" + std::to_string(i) + ".test/",
+                    "picture number " + std::to_string(i)});
+  return rows;
+}
+
+Reply page(const std::string& body) {
+  Reply reply;
+  reply.bytes = QByteArray::fromStdString(demo::httpResponse(body));
+  return reply;
+}
+
+Reply imagesPage(const std::string& countText, int images = 10) {
+  return page(demo::imageResultsPage(entries(images), countText, "0.27", "127.0.0.1"));
+}
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+QString inDirectory(const Fixture& t, std::string_view name) {
+  return t.directory.path() + "/" + QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+FakeHtmlViewer& viewer(const Fixture& t) { return *dynamic_cast<FakeHtmlViewer*>(t.page->IMGViewer.get()); }
+
+// Types the keywords and presses Enter; waits until the answer has been shown.
+void search(Fixture& t, const QString& keywords) {
+  const int before = t.server.requests().size();
+  t.page->Text7->setText(keywords);
+  QTest::keyClick(t.page->Text7, Qt::Key_Return);
+  QVERIFY(t.server.waitForRequests(before + 1));
+  QVERIFY(waitUntil([&] { return !t.page->statusTimer().isActive(); }));
+}
+
+// Moves the slider as the user would and waits for the page it asks for.
+QByteArray moveSliderTo(Fixture& t, int value) {
+  const int before = t.server.requests().size();
+  t.page->Slider2->setValue(value);
+  if (!t.server.waitForRequests(before + 1)) return {};
+  waitUntil([&] { return !t.page->statusTimer().isActive(); });
+  return t.server.requests().last();
+}
+
+QByteArray directRequest(const QByteArray& pathAndQuery) {
+  return "GET " + pathAndQuery + " HTTP/1.1\r\nHOST: 127.0.0.1\r\nConnection: close\r\n" +
+         kUserAgentLine + "ACCEPT: */*\r\n\r\n";
+}
+
+}  // namespace
+
+class ImageSearchPageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void sendsTheFirstFormUntilAPageLimitIsStored() {
+    Fixture t;
+    t.server.defaultReply = imagesPage("95");
+    search(t, "  two  words ");
+    // The page limit stays from search to search: a later search asks for page 1 by number.
+    search(t, "cats");
+    QCOMPARE(t.server.requests(),
+             QList<QByteArray>(
+                 {directRequest("/images?num=10&hl=en&filter=0&safe=off&q=two++words"),
+                  directRequest("/images?num=10&svnum=10&hl=en&filter=0&start=0&safe=off&q=cats"
+                                "&sa=N")}));
+  }
+
+  void pageChangesDifferDirectAndThroughTheProxy_data() {
+    QTest::addColumn<bool>("viaProxy");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("direct") << false
+                            << directRequest("/images?num=10&svnum=10&hl=en&filter=0&start=20"
+                                             "&safe=off&q=cat&sa=N");
+    QTest::newRow("proxy") << true
+                           << "GET http://images.google.com/images?num=10&hl=en&filter=0&start=20"
+                              "&safe=off&q=cat HTTP/1.1\r\nHOST: images.google.com\r\n"
+                              "Proxy-Connection: close\r\n" +
+                                  QByteArray(kUserAgentLine) + "ACCEPT: */*\r\n\r\n";
+  }
+
+  void pageChangesDifferDirectAndThroughTheProxy() {
+    QFETCH(bool, viaProxy);
+    QFETCH(QByteArray, expected);
+    Fixture t;
+    if (viaProxy) {
+      t.endpoints.imageSearchHost = Endpoints{}.imageSearchHost;
+      t.useProxy();
+    }
+    t.server.defaultReply = imagesPage("95");
+    search(t, "cat");
+    QCOMPARE(moveSliderTo(t, 3), expected);
+  }
+
+  void writesTheGalleryOfTheFirstTenThumbnails() {
+    Fixture t;
+    // Longer files of an earlier run leave nothing behind.
+    for (std::string_view name : {kGalleryPageFile, kGalleryFrameFile}) {
+      QFile old(inDirectory(t, name));
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write(QByteArray(100000, 'o'));
+    }
+    t.server.queue(imagesPage("1,234", 12));
+    viewer(t).navigations.clear();
+    search(t, "pic");
+
+    std::vector<Thumbnail> shown;
+    for (int i = 1; i <= 10; ++i) {
+      const std::string name = "pic" + std::to_string(i);
+      const std::string address = "127.0.0.1/pictures/" + name + ".svg";
+      shown.push_back({0, address, "http://127.0.0.1/images?q=tbn:" + name + ":" + address});
+    }
+    QCOMPARE(readFile(inDirectory(t, kGalleryPageFile)),
+             QByteArray::fromStdString(galleryPageText(shown)));
+    QCOMPARE(readFile(inDirectory(t, kGalleryFrameFile)),
+             QByteArray::fromStdString(std::string(galleryFrameText())));
+    QCOMPARE(viewer(t).navigations, QStringList({inDirectory(t, kGalleryFrameFile)}));
+    QCOMPARE(t.page->List6.size(), size_t(10));
+    QCOMPARE(t.page->List7.front(), shown.front().imageAddress);
+    QCOMPARE(t.page->List8.back(), shown.back().thumbnailAddress);
+    QCOMPARE(t.page->Label11->text(), QStringLiteral("1,234"));
+    QCOMPARE(t.page->Label12->text(), QStringLiteral("0.27 Second/s"));
+    QVERIFY(t.messages.shown.isEmpty());
+  }
+
+  void setsThePageLimitAndTheSlider_data() {
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("pageLimit");
+    QTest::addColumn<bool>("sliderEnabled");
+    QTest::addColumn<int>("sliderMaximum");
+    QTest::newRow("9") << "9" << "1" << false << 10;
+    QTest::newRow("10") << "10" << "1" << false << 1;
+    QTest::newRow("11") << "11" << "2" << true << 2;
+    QTest::newRow("20") << "20" << "2" << true << 2;
+    QTest::newRow("25") << "25" << "3" << true << 3;
+    QTest::newRow("80") << "80" << "8" << true << 8;
+    QTest::newRow("85") << "85" << "9" << true << 10;
+  }
+
+  void setsThePageLimitAndTheSlider() {
+    QFETCH(QString, count);
+    QFETCH(QString, pageLimit);
+    QFETCH(bool, sliderEnabled);
+    QFETCH(int, sliderMaximum);
+    Fixture t;
+    t.server.queue(imagesPage(count.toStdString(), 3));
+    search(t, "pic");
+    QCOMPARE(QString::fromStdString(t.page->Text8.text()), pageLimit);
+    QCOMPARE(t.page->Slider2->isEnabled(), sliderEnabled);
+    QCOMPARE(t.page->Slider2->maximum(), sliderMaximum);
+    QCOMPARE(t.page->Label11->text(), count);
+  }
+
+  void aPageWithoutImagesLeavesTheGalleryAlone() {
+    Fixture t;
+    t.server.queue(imagesPage("95", 3));
+    t.server.queue(page(demo::noImagesPage({"nothing"})));
+    search(t, "pic");
+    const QByteArray gallery = readFile(inDirectory(t, kGalleryPageFile));
+    viewer(t).navigations.clear();
+    search(t, "nothing");
+    QCOMPARE(t.messages.shown.size(), 1);
+    QCOMPARE(t.messages.shown.first().icon, MessageIcon::Information);
+    QCOMPARE(t.messages.shown.first().title, QStringLiteral("Netskim"));
+    QCOMPARE(t.messages.shown.first().text, QStringLiteral("No Images Found"));
+    QCOMPARE(readFile(inDirectory(t, kGalleryPageFile)), gallery);
+    QVERIFY(viewer(t).navigations.isEmpty());
+    QCOMPARE(t.page->Text8.text(), std::string("10"));
+    QCOMPARE(t.page->Label11->text(), QStringLiteral("0"));
+    QVERIFY(t.page->List7.empty());
+  }
+
+  void aPageChangeBlanksTheViewerUntilTheGalleryComes() {
+    Fixture t;
+    t.server.defaultReply = imagesPage("95", 10);
+    search(t, "pic");
+    Reply held = imagesPage("95", 10);
+    held.closeAfter = false;
+    t.server.queue(held);
+    viewer(t).navigations.clear();
+    t.page->Slider2->setValue(2);
+    QVERIFY(t.server.waitForRequests(2));
+    QCOMPARE(viewer(t).navigations, QStringList({inDirectory(t, kBlankFrameFile)}));
+    QCOMPARE(t.page->Label11->text(), QStringLiteral("0"));
+    t.server.closeHeld();
+    QVERIFY(waitUntil([&] { return viewer(t).navigations.size() == 2; }));
+    QCOMPARE(viewer(t).navigations.last(), inDirectory(t, kGalleryFrameFile));
+  }
+
+  void tellsWhenTheGalleryCannotBeWritten() {
+    Fixture t;
+    // A directory in the gallery page's place cannot be deleted.
+    QVERIFY(QDir(t.directory.path()).mkpath("images.html/kept"));
+    t.server.queue(imagesPage("95", 3));
+    search(t, "pic");
+    QCOMPARE(t.messages.shown.size(), 1);
+    QCOMPARE(t.messages.shown.first().icon, MessageIcon::Exclamation);
+    QCOMPARE(t.messages.shown.first().text,
+             "The image gallery could not be written to " + inDirectory(t, kGalleryPageFile) +
+                 ":\r\nDirectory not empty");
+    // The program goes on: the labels and the page limit are shown all the same.
+    QCOMPARE(t.page->Label11->text(), QStringLiteral("95"));
+    QCOMPARE(t.page->Text8.text(), std::string("10"));
+    QVERIFY(t.page->Command3->isEnabled());
+  }
+
+  void asksForKeywords() {
+    Fixture t;
+    t.page->Command3->click();
+    QCOMPARE(t.messages.texts(), QStringList({"Please enter keyword/s to search!!!"}));
+    QCOMPARE(t.server.connections(), 0);
+  }
+
+  void theSliderHasNoTip() {
+    Fixture t;
+    QCOMPARE(t.page->Slider2->toolTip(), QString());
+  }
+};
+
+NETSKIM_TEST_MAIN(ImageSearchPageTest)
+#include "image_search_page_test.moc"
