@@ -139,8 +139,11 @@ void MainWindow::buildClientArea() {
   addPage(new ImageSearchPage(*context_, client_));
   addPage(new DownloadSearchPage(*context_, client_));
   addPage(new FileSearchPage(*context_, client_));
-  connect(TabStrip1->tabs(), &QTabBar::currentChanged, this,
-          [this] { showPageOfTag(TabStrip1->selectedTag()); });
+  connect(TabStrip1->tabs(), &QTabBar::currentChanged, this, [this] {
+    showPageOfTag(TabStrip1->selectedTag());
+    // The keyboard goes on in the page brought to the front, not in one now hidden.
+    if (SearchPage* shown = pageOfTag(TabStrip1->selectedTag())) shown->setFocus();
+  });
 }
 
 void MainWindow::addPage(SearchPage* page) {

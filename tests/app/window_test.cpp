@@ -329,6 +329,8 @@ class WindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::keyClick(t.page<WebSearchPage>().Text1, Qt::Key_Tab, Qt::ControlModifier);
     QVERIFY(!t.page<PageCheckPage>().isHidden());
+    // The keyboard goes on in the page in front.
+    QVERIFY(t.page<PageCheckPage>().Text4->hasFocus());
     const Qt::KeyboardModifiers back = Qt::ControlModifier | Qt::ShiftModifier;
     QTest::keyClick(&t.page<PageCheckPage>(), Qt::Key_Backtab, back);
     QTest::keyClick(&t.page<WebSearchPage>(), Qt::Key_Backtab, back);

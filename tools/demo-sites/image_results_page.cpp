@@ -53,7 +53,10 @@ std::string imageCell(const Entry& entry, std::string_view imageHost) {
          std::string(imageHost) + "</font></font></td>\n";
 }
 
+// A name fits the card: long ones are written smaller.
 std::string card(std::string_view name, int width, int height, int fontSize) {
+  const int fitting = width * 17 / 10 / std::max<int>(1, static_cast<int>(name.size()));
+  fontSize = std::min(fontSize, std::max(fitting, 6));
   const int hue = static_cast<int>(stableHash(name) % 360);
   const std::string w = std::to_string(width);
   const std::string h = std::to_string(height);

@@ -1,0 +1,81 @@
+// The image results parser and the gallery page it gives, on a 10-thumbnail page padded to
+// 1 MiB with cell markup (the thumbnails spread over it, so that the parser reads nearly all
+// of it), against one std::string_view::find pass that counts the thumbnail marker
+// "src=/images?q=tbn" in the same bytes (see baselines.h). The ratio of the two is printed at
+// the end.
+#include "search/images/gallery_page.h"
+#include "search/images/image_results.h"
+
+#include "baselines.h"
+#include "ratio_main.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+constexpr size_t kPageSize = 1 << 20;
+constexpr int kThumbnails = 10;
+constexpr std::string_view kMarker = "src=/images?q=tbn";
+
+// The markup between two thumbnails: captions, sizes and links, with a colon every few words,
+// the character the address cuts look for.
+std::string filler(int image, size_t size) {
+  const std::string piece = "<font size=-1>picture" + std::to_string(image) +
+                            ".jpg<br>400 x 300 pixels - 12k<br><font color=green>"
+                            "www.site.example</font> <a href=http://www.site.example/page.html>"
+                            "More from: site</a></font></td>\n<td align=center>";
+  std::string text;
+  while (text.size() + piece.size() <= size) text += piece;
+  text.append(size - text.size(), ' ');
+  return text;
+}
+
+const std::string& resultPage() {
+  static const std::string page = [] {
+    std::string text =
+        "<html><head><title>pictures - Image Search</title></head><body>\n"
+        "<table><tr><td>Images <b>1</b> - <b>10</b> of about <b>12,345</b>. "
+        "Search took <b>0.27</b> seconds.</td></tr></table>\n<table><tr><td align=center>";
+    const std::string tail = "</td></tr></table></body></html>\n";
+    const size_t perImage = (kPageSize - text.size() - tail.size()) / kThumbnails;
+    for (int i = 0; i < kThumbnails; ++i) {
+      const std::string address = "www.site" + std::to_string(i) + ".example/pictures/" +
+                                  std::to_string(i) + ".jpg";
+      const std::string cell = "<a href=/imgres?imgurl=http://" + address +
+                               "><img src=/images?q=tbn:ID" + std::to_string(i) + ":" + address +
+                               " width=100 height=75></a><br>\n";
+      text += cell + filler(i, perImage - cell.size());
+    }
+    text.append(kPageSize - tail.size() - text.size(), ' ');
+    return text + tail;
+  }();
+  return page;
+}
+
+void BM_CountWithFind(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(netskim::bench::countWithFind(resultPage(), kMarker));
+  state.counters["markers"] =
+      static_cast<double>(netskim::bench::countWithFind(resultPage(), kMarker));
+}
+BENCHMARK(BM_CountWithFind)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseImagesAndWriteGallery(benchmark::State& state) {
+  for (auto _ : state) {
+    const netskim::ImageResults results =
+        netskim::parseImageResults(resultPage(), "images.site.example");
+    benchmark::DoNotOptimize(netskim::galleryPageText(results.thumbnails));
+  }
+  state.counters["thumbnails"] = static_cast<double>(
+      netskim::parseImageResults(resultPage(), "images.site.example").thumbnails.size());
+}
+BENCHMARK(BM_ParseImagesAndWriteGallery)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return netskim::bench::runWithRatio(argc, argv, "BM_CountWithFind",
+                                      "BM_ParseImagesAndWriteGallery",
+                                      "Image results parser and gallery / plain find count", 3);
+}
