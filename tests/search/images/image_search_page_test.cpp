@@ -1,11 +1,12 @@
-// The image search tab end to end: the page sends its request to the loopback server, which
-// answers with pages from the demo sites' generator; the gallery files and the viewer follow.
-#include "page_fixture.h"
+// The image search tab end to end in the real window: the page sends its request to the
+// loopback server, which answers with pages from the demo sites' generator; the gallery files
+// and the viewer follow.
 #include "request_lines.h"
 #include "search/images/blank_page.h"
 #include "search/images/gallery_page.h"
 #include "search/images/image_search_page.h"
 #include "test_main.h"
+#include "window_page_fixture.h"
 #include "tools/demo-sites/http_message.h"
 #include "tools/demo-sites/image_results_page.h"
 
@@ -21,7 +22,7 @@ using namespace netskim::test;
 
 namespace {
 
-using Fixture = PageFixture<ImageSearchPage>;
+using Fixture = WindowPageFixture<ImageSearchPage>;
 
 std::vector<demo::Entry> entries(int count) {
   std::vector<demo::Entry> rows;
@@ -50,7 +51,7 @@ QString inDirectory(const Fixture& t, std::string_view name) {
   return t.directory.path() + "/" + QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
-FakeHtmlViewer& viewer(const Fixture& t) { return *dynamic_cast<FakeHtmlViewer*>(t.page->IMGViewer.get()); }
+FakeHtmlViewer& viewer(const Fixture& t) { return *t.viewer(); }
 
 // Types the keywords and presses Enter; waits until the answer has been shown.
 void search(Fixture& t, const QString& keywords) {
@@ -113,6 +114,7 @@ class ImageSearchPageTest : public QObject {
     Fixture t;
     if (viaProxy) {
       t.endpoints.imageSearchHost = Endpoints{}.imageSearchHost;
+      t.restart();
       t.useProxy();
     }
     t.server.defaultReply = imagesPage("95");
