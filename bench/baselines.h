@@ -46,4 +46,20 @@ namespace netskim::bench {
   return result;
 }
 
+// `text` without its tags in one left-to-right pass: from each "<" to the first ">" after it,
+// both included, nothing is kept; a "<" with no ">" after it and everything after it stay.
+[[gnu::always_inline]] inline std::string stripTagsOnePass(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  size_t from = 0;
+  for (size_t open = text.find('<'); open != std::string_view::npos; open = text.find('<', from)) {
+    const size_t close = text.find('>', open);
+    if (close == std::string_view::npos) break;
+    result.append(text.data() + from, open - from);
+    from = close + 1;
+  }
+  result.append(text.data() + from, text.size() - from);
+  return result;
+}
+
 }  // namespace netskim::bench

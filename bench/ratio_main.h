@@ -19,8 +19,9 @@ namespace netskim::bench {
 // however busy the machine was during half of the run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  RatioReporter(std::string baseline, std::string measured)
-      : baselineName_(std::move(baseline)), measuredName_(std::move(measured)) {}
+  explicit RatioReporter(std::vector<std::string> names) : names_(std::move(names)) {
+    fastest_.assign(names_.size(), 0);
+  }
 
   void ReportRuns(const std::vector<Run>& runs) override {
     std::vector<Run> shown;
@@ -33,31 +34,40 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
   }
-  double ratio() const { return baseline_ > 0 ? measured_ / baseline_ : 0; }
+  // The fastest repetition of the benchmark whose name begins with `name`, per iteration.
+  double fastest(const std::string& name) const {
+    for (size_t i = 0; i < names_.size(); ++i)
+      if (names_[i] == name) return fastest_[i];
+    return 0;
+  }
 
  private:
   void keepFastest(const Run& run) {
     const double perIteration = run.GetAdjustedRealTime();
     const std::string name = run.benchmark_name();
-    for (auto [prefix, fastest] : {std::pair{&baselineName_, &baseline_},
-                                   std::pair{&measuredName_, &measured_}}) {
-      if (name.rfind(*prefix, 0) == 0 && (*fastest == 0 || perIteration < *fastest))
-        *fastest = perIteration;
+    for (size_t i = 0; i < names_.size(); ++i) {
+      if (name.rfind(names_[i], 0) == 0 && (fastest_[i] == 0 || perIteration < fastest_[i]))
+        fastest_[i] = perIteration;
     }
   }
 
-  std::string baselineName_;
-  std::string measuredName_;
-  double baseline_ = 0;  // fastest repetition, time per iteration
-  double measured_ = 0;
+  std::vector<std::string> names_;
+  std::vector<double> fastest_;
 };
 
-// Runs the registered benchmarks and prints "<label>: <ratio>x (aim: at most <aim>x)".
-// Unless told otherwise on the command line, each benchmark is repeated, the repetitions of
-// the two interleaved at random, so that the machine's speed drifting over a run (other
-// builds, other guests) falls on both alike.
-inline int runWithRatio(int argc, char** argv, const std::string& baseline,
-                        const std::string& measured, const std::string& label, double aim) {
+// A measured benchmark, the baseline it is held against and the label of their ratio.
+struct RatioPair {
+  std::string baseline;
+  std::string measured;
+  std::string label;
+};
+
+// Runs the registered benchmarks and prints "<label>: <ratio>x (aim: at most <aim>x)" for each
+// pair. Unless told otherwise on the command line, each benchmark is repeated, the repetitions
+// interleaved at random, so that the machine's speed drifting over a run (other builds, other
+// guests) falls on all alike.
+inline int runWithRatios(int argc, char** argv, const std::vector<RatioPair>& pairs,
+                         double aim) {
   std::vector<char*> args(argv, argv + argc);
   static char repetitions[] = "--benchmark_repetitions=10";
   static char interleaving[] = "--benchmark_enable_random_interleaving=true";
@@ -65,11 +75,25 @@ inline int runWithRatio(int argc, char** argv, const std::string& baseline,
   args.insert(args.begin() + (argc > 0 ? 1 : 0), {repetitions, interleaving});
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  RatioReporter reporter(baseline, measured);
+  std::vector<std::string> names;
+  for (const RatioPair& pair : pairs) {
+    names.push_back(pair.baseline);
+    names.push_back(pair.measured);
+  }
+  RatioReporter reporter(names);
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::cout << label << ": " << reporter.ratio() << "x (aim: at most " << aim << "x)\n";
+  for (const RatioPair& pair : pairs) {
+    const double baseline = reporter.fastest(pair.baseline);
+    const double ratio = baseline > 0 ? reporter.fastest(pair.measured) / baseline : 0;
+    std::cout << pair.label << ": " << ratio << "x (aim: at most " << aim << "x)\n";
+  }
   benchmark::Shutdown();
   return 0;
+}
+
+inline int runWithRatio(int argc, char** argv, const std::string& baseline,
+                        const std::string& measured, const std::string& label, double aim) {
+  return runWithRatios(argc, argv, {{baseline, measured, label}}, aim);
 }
 
 }  // namespace netskim::bench
