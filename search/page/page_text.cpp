@@ -181,6 +181,7 @@ class TagRemoval {
 
 // The position of the last "<" in the text; npos when there is none.
 std::size_t lastOpening(std::string_view text) {
+  if (text.empty()) return std::string_view::npos;  // an empty text may have no address
   const void* found = memrchr(text.data(), '<', text.size());
   return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
                : std::string_view::npos;
@@ -258,7 +259,7 @@ CellIndex TagRemoval::takeOffAndJoin(CellIndex index, std::size_t tagLength) {
   const bool atFront = index == front_;
   if (atFront) front_ = nextIndex;
   const auto hasOpening = [](std::string_view text) {
-    return std::memchr(text.data(), '<', text.size()) != nullptr;
+    return text.find('<') != std::string_view::npos;
   };
   if (atFront && !hasOpening(leftJoined) && !hasOpening(leftOwn)) {
     // Nothing before it will change again, and no occurrence can reach into text without a
@@ -272,10 +273,12 @@ CellIndex TagRemoval::takeOffAndJoin(CellIndex index, std::size_t tagLength) {
     if (leftJoined.empty() || size > room) {
       room = size + size / 2 + 16;
       at = joinedTexts_.allocate(room);
-      std::memcpy(at, leftJoined.data(), leftJoined.size());
+      leftJoined.copy(at, leftJoined.size());
     }
-    std::memcpy(at + leftJoined.size(), leftOwn.data(), leftOwn.size());
-    std::memmove(at + leftJoined.size() + leftOwn.size(), next.joined, next.joinedSize);
+    leftOwn.copy(at + leftJoined.size(), leftOwn.size());
+    // An empty joined text may have no address at all.
+    if (next.joinedSize > 0)
+      std::memmove(at + leftJoined.size() + leftOwn.size(), next.joined, next.joinedSize);
     next.joined = at;
     next.joinedSize = static_cast<std::uint32_t>(size);
     next.joinedRoom = static_cast<std::uint32_t>(room);
