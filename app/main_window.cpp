@@ -130,7 +130,8 @@ void MainWindow::buildClientArea() {
 
   context_ = std::make_unique<PageContext>(
       PageContext{services_.messages, services_.urls, services_.viewerFactory,
-                  services_.endpoints, *StatusBar1, proxy_, services_.programDirectory});
+                  services_.endpoints, *StatusBar1, proxy_, services_.programDirectory,
+                  services_.trustedCertificates});
 
   TabStrip1 = new TabStrip(client_);
   TabStrip1->setGeometry(twipsRect(0, 360, 9015, 5175));

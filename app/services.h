@@ -5,6 +5,9 @@
 #include "ui/endpoints.h"
 #include "ui/html_viewer.h"
 
+#include <QList>
+#include <QSslCertificate>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +30,9 @@ struct Services {
   std::shared_ptr<Registry> registry = std::make_shared<EmptyRegistry>();
   std::function<bool(const std::string& path)> fileExists = fileExistsOnDisk;
   std::function<bool(const std::string& path)> startProgram = startProgramDetached;
+  // Certificates that secure pages are checked against instead of the system's store: for
+  // tests only; the program leaves it empty.
+  QList<QSslCertificate> trustedCertificates = {};
 };
 
 }  // namespace netskim

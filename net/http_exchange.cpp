@@ -3,6 +3,7 @@
 #include "net/socket_state.h"
 
 #include <QNetworkProxy>
+#include <QSslConfiguration>
 
 namespace netskim {
 
@@ -14,11 +15,12 @@ HttpExchange::HttpExchange(const char* socketName, ExchangeFraming framing,
   // Direct means direct: no proxy of the environment's comes between, and the program's own
   // proxy is reached as an ordinary host.
   socket_.setProxy(QNetworkProxy::NoProxy);
-  connect(&socket_, &QTcpSocket::connected, this, &HttpExchange::onConnected);
-  connect(&socket_, &QTcpSocket::bytesWritten, this, &HttpExchange::onBytesWritten);
-  connect(&socket_, &QTcpSocket::readyRead, this, &HttpExchange::onReadyRead);
-  connect(&socket_, &QTcpSocket::disconnected, this, &HttpExchange::onDisconnected);
-  connect(&socket_, &QTcpSocket::errorOccurred, this, &HttpExchange::onError);
+  connect(&socket_, &QSslSocket::connected, this, &HttpExchange::onConnected);
+  connect(&socket_, &QSslSocket::encrypted, this, &HttpExchange::sendRequest);
+  connect(&socket_, &QSslSocket::bytesWritten, this, &HttpExchange::onBytesWritten);
+  connect(&socket_, &QSslSocket::readyRead, this, &HttpExchange::onReadyRead);
+  connect(&socket_, &QSslSocket::disconnected, this, &HttpExchange::onDisconnected);
+  connect(&socket_, &QSslSocket::errorOccurred, this, &HttpExchange::onError);
 }
 
 // A socket still open when the window goes reports its close no more.
@@ -28,19 +30,31 @@ HttpExchange::~HttpExchange() {
   socket_.abort();
 }
 
-void HttpExchange::start(const ProxyRoute& route, const std::string& siteHost,
-                         std::uint16_t sitePort) {
+void HttpExchange::setTrustedCertificates(const QList<QSslCertificate>& certificates) {
+  QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+  if (!certificates.isEmpty()) configuration.setCaCertificates(certificates);
+  socket_.setSslConfiguration(configuration);
+}
+
+void HttpExchange::start(const ProxyRoute& route, const ExchangeTarget& target) {
   buffer_.clear();
+  tunnelAnswer_.clear();
   headersStripped_ = false;
   running_ = false;
   socket_.abort();
-  host_ = siteHost;
+  target_ = target;
   viaProxy_ = route.viaProxy();
   running_ = true;
-  if (viaProxy_)
+  if (viaProxy_) {
+    phase_ = target.secure ? Phase::Tunnel : Phase::Response;
     socket_.connectToHost(QString::fromLatin1(route.host), route.port);
-  else
-    socket_.connectToHost(QString::fromLatin1(siteHost), sitePort);
+  } else if (target.secure) {
+    phase_ = Phase::Handshake;
+    socket_.connectToHostEncrypted(QString::fromLatin1(target.host), target.port);
+  } else {
+    phase_ = Phase::Response;
+    socket_.connectToHost(QString::fromLatin1(target.host), target.port);
+  }
 }
 
 void HttpExchange::close() {
@@ -65,13 +79,46 @@ int HttpExchange::stateCode() const {
 void HttpExchange::onConnected() {
   if (!running_) return;
   if (framing_.reportsConnected) listener_.exchangeActivity(QStringLiteral("Connected"));
-  const std::string request =
-      frameRequest(host_, listener_.requestPath(viaProxy_), viaProxy_, framing_.headers);
+  if (phase_ == Phase::Tunnel) {
+    const std::string request = tunnelRequest(target_.authority());
+    socket_.write(request.data(), static_cast<qint64>(request.size()));
+  } else if (phase_ == Phase::Response) {
+    sendRequest();
+  }
+  // A secure connection sends its request once it is encrypted.
+}
+
+void HttpExchange::sendRequest() {
+  if (!running_) return;
+  phase_ = Phase::Response;
+  // Inside a tunnel the request is the one a direct connection sends.
+  const bool absoluteForm = viaProxy_ && !target_.secure;
+  const std::string request = frameRequest(target_.hostLine, listener_.requestPath(viaProxy_),
+                                           absoluteForm, framing_.headers);
   socket_.write(request.data(), static_cast<qint64>(request.size()));
 }
 
+void HttpExchange::readTunnelAnswer() {
+  constexpr size_t kLongestAnswer = 64 * 1024;
+  const QByteArray data = socket_.readAll();
+  tunnelAnswer_.append(data.constData(), static_cast<size_t>(data.size()));
+  const bool complete = tunnelAnswer_.find("\r\n\r\n") != std::string::npos ||
+                        tunnelAnswer_.find("\n\n") != std::string::npos;
+  if (!complete && tunnelAnswer_.size() < kLongestAnswer) return;
+  if (!complete || !tunnelGranted(tunnelAnswer_)) {
+    const std::string status = tunnelAnswer_.substr(0, tunnelAnswer_.find_first_of("\r\n"));
+    fail(QAbstractSocket::ProxyConnectionRefusedError,
+         QStringLiteral("The proxy did not open a tunnel to %1: %2")
+             .arg(QString::fromLatin1(target_.authority()), QString::fromLatin1(status)));
+    return;
+  }
+  phase_ = Phase::Handshake;
+  socket_.setPeerVerifyName(QString::fromLatin1(target_.host));
+  socket_.startClientEncryption();
+}
+
 void HttpExchange::onBytesWritten() {
-  if (!running_) return;
+  if (!running_ || phase_ != Phase::Response) return;
   listener_.exchangeActivity(QStringLiteral("Requesting Data"));
   if (socket_.bytesToWrite() == 0) listener_.exchangeActivity(QStringLiteral("Request Completed"));
 }
@@ -79,6 +126,10 @@ void HttpExchange::onBytesWritten() {
 void HttpExchange::onReadyRead() {
   if (!running_) {
     socket_.readAll();
+    return;
+  }
+  if (phase_ == Phase::Tunnel) {
+    readTunnelAnswer();
     return;
   }
   listener_.exchangeActivity(QStringLiteral("Downloading Data"));
@@ -100,8 +151,19 @@ void HttpExchange::onDisconnected() {
   // Bytes that came with the close are still waiting to be read.
   if (socket_.bytesAvailable() > 0) onReadyRead();
   if (!running_) return;
+  if (phase_ != Phase::Response) {
+    fail(QAbstractSocket::RemoteHostClosedError,
+         phase_ == Phase::Tunnel
+             ? QStringLiteral("The proxy closed the connection before the tunnel was open")
+             : QStringLiteral("The connection closed before it was secured"));
+    return;
+  }
   running_ = false;
-  if (!headersStripped_) buffer_ = std::string(responseBody(buffer_));
+  if (!headersStripped_) {
+    const std::string_view body = responseBody(buffer_);
+    buffer_ = namesChunkedCoding(responseHeaders(buffer_)) ? decodeChunked(body)
+                                                           : std::string(body);
+  }
   listener_.exchangeResponse(buffer_);
   headersStripped_ = true;
 }

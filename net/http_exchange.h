@@ -3,9 +3,11 @@
 #include "net/http_request.h"
 #include "net/proxy_route.h"
 
+#include <QList>
 #include <QObject>
+#include <QSslCertificate>
+#include <QSslSocket>
 #include <QString>
-#include <QTcpSocket>
 
 #include <cstdint>
 #include <string>
@@ -35,10 +37,30 @@ struct ExchangeFraming {
   bool reportsConnected = true;
 };
 
+// The site an exchange asks.
+struct ExchangeTarget {
+  std::string host;          // where a direct connection goes
+  std::uint16_t port = 80;
+  std::string hostLine;      // how the request names the site: its host line, the absolute form
+  bool secure = false;       // over TLS: directly, or through a CONNECT tunnel of the proxy
+
+  // A plain site named by its host alone.
+  static ExchangeTarget site(const std::string& host, std::uint16_t port) {
+    return {host, port, host, false};
+  }
+  // "host:port", as a tunnel is asked for.
+  std::string authority() const { return host + ":" + std::to_string(port); }
+};
+
 // One HTTP/1.1 GET on a socket of its own: connect (to the site or to the proxy), send the
 // request when connected, collect every byte until the server closes, then hand the body
 // over. Each exchange has its own response buffer and headers-stripped flag, so exchanges
-// of different tabs that overlap in time never mix.
+// of different tabs that overlap in time never mix. A body sent in chunks is put together
+// before it is handed over.
+//
+// A secure site is reached over TLS, its certificate checked against the system's store
+// (or the certificates given, for tests); through the proxy, a CONNECT tunnel is asked for
+// first and the request inside it is the direct one.
 class HttpExchange : public QObject {
  public:
   static constexpr qint64 kDefaultResponseCap = 64 * 1024 * 1024;
@@ -49,10 +71,12 @@ class HttpExchange : public QObject {
   ~HttpExchange() override;
 
   void setResponseCap(qint64 bytes) { cap_ = bytes; }
+  // The certificates that secure sites are checked against; none: the system's store.
+  void setTrustedCertificates(const QList<QSslCertificate>& certificates);
 
-  // Closes the socket whatever its state, empties the buffer and connects anew: to
-  // siteHost:sitePort for a direct connection, otherwise to the proxy.
-  void start(const ProxyRoute& route, const std::string& siteHost, std::uint16_t sitePort);
+  // Closes the socket whatever its state, empties the buffer and connects anew: to the
+  // site for a direct connection, otherwise to the proxy.
+  void start(const ProxyRoute& route, const ExchangeTarget& target);
   // Closes the socket from our side; nothing that had arrived is handed over.
   void close();
 
@@ -61,19 +85,26 @@ class HttpExchange : public QObject {
   const std::string& responseBuffer() const { return buffer_; }
 
  private:
+  // What the exchange is waiting for.
+  enum class Phase { Tunnel, Handshake, Response };
+
   void onConnected();
+  void sendRequest();
+  void readTunnelAnswer();
   void onBytesWritten();
   void onReadyRead();
   void onDisconnected();
   void onError(QAbstractSocket::SocketError error);
   void fail(int number, const QString& description);
 
-  QTcpSocket socket_;
+  QSslSocket socket_;
   ExchangeFraming framing_;
   ExchangeListener& listener_;
   qint64 cap_ = kDefaultResponseCap;
-  std::string host_;
+  ExchangeTarget target_;
   bool viaProxy_ = false;
+  Phase phase_ = Phase::Response;
+  std::string tunnelAnswer_;
   std::string buffer_;
   bool headersStripped_ = false;
   // True from a start until the response is handed over, an error is reported or we close.

@@ -34,4 +34,115 @@ std::string_view responseBody(std::string_view response) {
   return response.substr(end + 4);
 }
 
+std::string_view responseHeaders(std::string_view response) {
+  const size_t end = response.find("\r\n\r\n");
+  return end == std::string_view::npos ? std::string_view() : response.substr(0, end);
+}
+
+namespace {
+
+char smallLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+bool sameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (smallLetter(a[i]) != smallLetter(b[i])) return false;
+  return true;
+}
+
+std::string_view trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The next line of `rest`, without its CR LF or bare LF; false when no line end is left.
+bool takeLine(std::string_view& rest, std::string_view& line) {
+  const size_t end = rest.find('\n');
+  if (end == std::string_view::npos) return false;
+  line = rest.substr(0, end);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  rest.remove_prefix(end + 1);
+  return true;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = smallLetter(c);
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool namesChunkedCoding(std::string_view headers) {
+  // The first line is the status line; the block's last line has no line end of its own.
+  size_t from = headers.find('\n');
+  while (from != std::string_view::npos) {
+    const size_t end = headers.find('\n', from + 1);
+    std::string_view line = headers.substr(from + 1, end == std::string_view::npos
+                                                         ? std::string_view::npos
+                                                         : end - from - 1);
+    from = end;
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos ||
+        !sameLetters(trimmed(line.substr(0, colon)), "Transfer-Encoding"))
+      continue;
+    std::string_view codings = line.substr(colon + 1);
+    const size_t comma = codings.rfind(',');
+    if (comma != std::string_view::npos) codings.remove_prefix(comma + 1);
+    if (sameLetters(trimmed(codings), "chunked")) return true;
+  }
+  return false;
+}
+
+std::string decodeChunked(std::string_view body) {
+  std::string decoded;
+  std::string_view rest = body;
+  std::string_view line;
+  while (takeLine(rest, line)) {
+    const std::string_view digits = trimmed(line.substr(0, line.find(';')));
+    if (digits.empty() || digits.size() > 15) break;
+    size_t size = 0;
+    bool readable = true;
+    for (const char c : digits) {
+      const int digit = hexDigit(c);
+      if (digit < 0) {
+        readable = false;
+        break;
+      }
+      size = size * 16 + static_cast<size_t>(digit);
+    }
+    if (!readable || size == 0) break;
+    decoded.append(rest.substr(0, size));
+    if (rest.size() < size) break;
+    rest.remove_prefix(size);
+    if (rest.starts_with("\r\n")) {
+      rest.remove_prefix(2);
+    } else if (rest.starts_with("\n")) {
+      rest.remove_prefix(1);
+    } else {
+      break;
+    }
+  }
+  return decoded;
+}
+
+std::string tunnelRequest(std::string_view authority) {
+  std::string request = "CONNECT ";
+  request += authority;
+  request += " HTTP/1.1\r\nHost: ";
+  request += authority;
+  request += "\r\n\r\n";
+  return request;
+}
+
+bool tunnelGranted(std::string_view answer) {
+  // "HTTP/1.x 2xx ..."
+  const size_t blank = answer.find(' ');
+  return answer.starts_with("HTTP/1.") && blank != std::string_view::npos &&
+         answer.size() > blank + 3 && answer[blank + 1] == '2' &&
+         answer.substr(blank + 2, 2).find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace netskim

@@ -23,4 +23,23 @@ std::string frameRequest(std::string_view host, std::string_view pathAndQuery, b
 // over whole.
 std::string_view responseBody(std::string_view response);
 
+// The header block of a response, status line included: everything before the first
+// CR LF CR LF; the empty text when there is none.
+std::string_view responseHeaders(std::string_view response);
+
+// Whether the header block says that the body comes in chunks: a Transfer-Encoding line
+// (name in any letter case) whose last coding is "chunked".
+bool namesChunkedCoding(std::string_view headers);
+
+// The body put together from its chunks: each a size line in hexadecimal (extensions after
+// ";" ignored), the data and a line end, up to the chunk of size 0. A size line that cannot
+// be read, a chunk cut off before its size or its line end ends the body there, keeping what
+// had arrived. Line ends may be CR LF or a bare LF.
+std::string decodeChunked(std::string_view body);
+
+// The request that asks an HTTP proxy for a tunnel to `authority` ("host:port"), and whether
+// the proxy's answer (its status line first) granted it.
+std::string tunnelRequest(std::string_view authority);
+bool tunnelGranted(std::string_view answer);
+
 }  // namespace netskim

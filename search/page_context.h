@@ -3,6 +3,9 @@
 #include "ui/endpoints.h"
 #include "ui/html_viewer.h"
 
+#include <QList>
+#include <QSslCertificate>
+
 #include <string>
 
 namespace netskim {
@@ -23,6 +26,9 @@ struct PageContext {
   StatusPanels& status;
   ProxySettings& proxy;
   std::string programDirectory;
+  // What secure pages are checked against; none: the system's store, which is all the
+  // program itself ever trusts.
+  QList<QSslCertificate> trustedCertificates = {};
 };
 
 }  // namespace netskim

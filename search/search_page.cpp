@@ -18,6 +18,7 @@ SearchPage::SearchPage(PageContext& context, const Traits& traits, QWidget* pare
       exchange_(traits.socketName, traits.framing, *this, this) {
   setObjectName(QString::fromLatin1(traits.pageName));
   setFrameShape(QFrame::NoFrame);
+  exchange_.setTrustedCertificates(context.trustedCertificates);
   statusTimer_.setObjectName(QString::fromLatin1(traits.timerName));
   statusTimer_.setInterval(traits.timerInterval);
   connect(&statusTimer_, &QTimer::timeout, this, [this] {
@@ -26,7 +27,11 @@ SearchPage::SearchPage(PageContext& context, const Traits& traits, QWidget* pare
 }
 
 void SearchPage::startExchange(const std::string& siteHost) {
-  exchange_.start(context_.proxy.route(), siteHost, context_.endpoints.directPort);
+  startExchange(ExchangeTarget::site(siteHost, context_.endpoints.directPort));
+}
+
+void SearchPage::startExchange(const ExchangeTarget& target) {
+  exchange_.start(context_.proxy.route(), target);
 }
 
 bool SearchPage::stop() {

@@ -54,9 +54,11 @@ class SearchPage : public QFrame, private ExchangeListener {
   // The hidden box that takes the response body; its change runs the tab's parser.
   virtual HiddenText& bodyBox() = 0;
 
-  // Starts an exchange on the page's socket with the site's host (or the proxy); the request
-  // path is asked for when the socket is connected.
+  // Starts an exchange on the page's socket with the site (or the proxy); the request path
+  // is asked for when the socket is connected. A site named by its host alone is reached on
+  // the direct port.
   void startExchange(const std::string& siteHost);
+  void startExchange(const ExchangeTarget& target);
   // The stop command for this page: false when nothing was running (and nothing changed).
   bool stop();
 

@@ -17,6 +17,7 @@ namespace netskim {
 DownloadSearchPage::DownloadSearchPage(PageContext& context, QWidget* parent)
     : SearchPage(context, {"Search For Downloads", "SFD", "SFDSock", "SFDTimer", 100}, parent),
       DownSock("DownSock", {HeaderStyle::Search, false}, linkResolution_, this) {
+  DownSock.setTrustedCertificates(context.trustedCertificates);
   std::tie(Label13, Text10, Command4) =
       addKeywordRow({"Label13", "Keyword/s:", {120, 480, 1095, 255},
                      "Text10", {960, 480, 1935, 285},
@@ -36,8 +37,9 @@ DownloadSearchPage::DownloadSearchPage(PageContext& context, QWidget* parent)
 void DownloadSearchPage::startSearch() {}
 
 void DownloadSearchPage::startLinkExchange() {
-  DownSock.start(context_.proxy.route(), context_.endpoints.catalogueHost,
-                 context_.endpoints.directPort);
+  DownSock.start(context_.proxy.route(),
+                 ExchangeTarget::site(context_.endpoints.catalogueHost,
+                                      context_.endpoints.directPort));
 }
 
 // No search of its own yet: the site's root.

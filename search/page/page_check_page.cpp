@@ -1,5 +1,7 @@
 #include "search/page/page_check_page.h"
 
+#include "search/page/page_keywords.h"
+#include "search/page/page_text.h"
 #include "search/page_controls.h"
 
 #include <QComboBox>
@@ -9,6 +11,11 @@
 #include <QTreeWidget>
 
 namespace netskim {
+namespace {
+
+std::string boxText(const QLineEdit* box) { return box->text().toLatin1().toStdString(); }
+
+}  // namespace
 
 PageCheckPage::PageCheckPage(PageContext& context, QWidget* parent)
     : SearchPage(context,
@@ -29,9 +36,24 @@ PageCheckPage::PageCheckPage(PageContext& context, QWidget* parent)
                     "ListView2", {45, 960, 8655, 3615});
   setFocusProxy(Text4);
   connect(Text4, &QLineEdit::returnPressed, this, [this] { Text5->setFocus(); });
+  Text6.onChange([this](const std::string& text) { showCheck(text); });
 }
 
-void PageCheckPage::startSearch() {}
+void PageCheckPage::startSearch() {
+  if (Text4->text().isEmpty() || Text5->text().isEmpty()) {
+    showNotice(QStringLiteral("Both Fields Are Mandatory!!!"));
+    return;
+  }
+  statusTimer().start();
+  Command2->setEnabled(false);
+  List5.clear();
+  ListView2->clear();
+  Text6.set({});
+  page_ = splitPageAddress(boxText(Text4), context_.endpoints.directPort);
+  startExchange({page_.host, page_.port, page_.hostLine(), page_.secure});
+  // The connection is made later, so the list is complete before the socket reports.
+  List5 = splitKeywords(boxText(Text5));
+}
 
 void PageCheckPage::setColumnWidthsAtStartUp() { splitColumnsInHalf(ListView2); }
 
@@ -41,8 +63,22 @@ void PageCheckPage::fillChoicesAtStartUp() {
   Combo1->setCurrentIndex(0);
 }
 
-// No check of its own yet: the site's root.
-std::string PageCheckPage::requestPath(bool) { return "/"; }
+std::string PageCheckPage::requestPath(bool) { return page_.path; }
+
+void PageCheckPage::receiveBody(const std::string& body) { Text6.set(pageText(body)); }
+
+void PageCheckPage::showCheck(const std::string& text) {
+  if (text.empty()) return;
+  ListView2->clear();
+  // No mode chosen: the list stays empty.
+  const int mode = Combo1->currentIndex();
+  if (mode < 0) return;
+  for (const CheckRow& row :
+       checkKeywords(text, List5, static_cast<MatchMode>(mode), boxText(Text5))) {
+    auto* item = new QTreeWidgetItem(ListView2, {QString::fromLatin1(row.keyword)});
+    if (!row.result.empty()) item->setText(1, QString::fromLatin1(row.result));
+  }
+}
 
 void PageCheckPage::resetResultDisplay() { ListView2->clear(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/page/page_address.h"
 #include "search/search_page.h"
 #include "ui/hidden_text.h"
 
@@ -37,7 +38,16 @@ class PageCheckPage : public SearchPage {
 
  protected:
   std::string requestPath(bool viaProxy) override;
+  // The body goes in without its quotes and tags.
+  void receiveBody(const std::string& body) override;
   void resetResultDisplay() override;
+
+ private:
+  // Runs on every change of Text6: the keywords checked against the page's text.
+  void showCheck(const std::string& pageText);
+
+  // Where the page of the check under way is: host and path from the address box.
+  PageAddress page_;
 };
 
 }  // namespace netskim

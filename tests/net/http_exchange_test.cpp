@@ -5,6 +5,7 @@
 #include "net/socket_state.h"
 #include "request_lines.h"
 #include "test_main.h"
+#include "tls_server.h"
 
 #include <QTcpServer>
 
@@ -49,7 +50,7 @@ struct Exchange {
   bool run(LoopbackServer& server, const std::string& host = "127.0.0.1", bool viaProxy = false) {
     ProxyRoute route;
     if (viaProxy) route = {"on", "127.0.0.1", server.port()};
-    exchange.start(route, host, server.port());
+    exchange.start(route, ExchangeTarget::site(host, server.port()));
     return waitUntil([&] { return ended(); });
   }
   bool ended() const { return listener.body || listener.failure; }
@@ -108,7 +109,8 @@ class HttpExchangeTest : public QObject {
   void aSwitchSpelledOffInCapitalsUsesTheProxy() {
     LoopbackServer server;
     Exchange e;
-    e.exchange.start({"OFF", "127.0.0.1", server.port()}, "www.site.test", 1);
+    e.exchange.start({"OFF", "127.0.0.1", server.port()},
+                     ExchangeTarget::site("www.site.test", 1));
     QVERIFY(waitUntil([&] { return e.ended(); }));
     QVERIFY(server.requests().value(0).startsWith("GET http://www.site.test/fixed?q=a+b HTTP/1.1"));
   }
@@ -168,7 +170,8 @@ class HttpExchangeTest : public QObject {
   void reportsARefusedConnection() {
     LoopbackServer server;
     Exchange e;
-    e.exchange.start({"on", "127.0.0.1", closedPort()}, "www.site.test", 80);
+    e.exchange.start({"on", "127.0.0.1", closedPort()},
+                     ExchangeTarget::site("www.site.test", 80));
     QVERIFY(waitUntil([&] { return e.ended(); }));
     QVERIFY(!e.listener.body);
     QCOMPARE(e.listener.failure->number, int(QAbstractSocket::ConnectionRefusedError));
@@ -181,7 +184,7 @@ class HttpExchangeTest : public QObject {
     int stateDuringReport = -1;
     e.listener.whileReporting = [&] { stateDuringReport = e.exchange.stateCode(); };
     // A name the resolver refuses at once: no lookup leaves the machine.
-    e.exchange.start({}, "no such host", 80);
+    e.exchange.start({}, ExchangeTarget::site("no such host", 80));
     QVERIFY(waitUntil([&] { return e.ended(); }));
     QCOMPARE(e.listener.failure->number, int(QAbstractSocket::HostNotFoundError));
     QCOMPARE(e.listener.failure->description, QStringLiteral("Host not found"));
@@ -197,7 +200,7 @@ class HttpExchangeTest : public QObject {
     server.queue(flood);
     Exchange e;
     e.exchange.setResponseCap(1 << 20);
-    e.exchange.start({}, "127.0.0.1", server.port());
+    e.exchange.start({}, ExchangeTarget::site("127.0.0.1", server.port()));
     QVERIFY(waitUntil([&] { return e.ended(); }, 20000));
     QVERIFY(!e.listener.body);
     QCOMPARE(e.listener.failure->number, int(QAbstractSocket::SocketResourceError));
@@ -213,7 +216,7 @@ class HttpExchangeTest : public QObject {
     held.closeAfter = false;
     server.queue(held);
     Exchange e;
-    e.exchange.start({}, "127.0.0.1", server.port());
+    e.exchange.start({}, ExchangeTarget::site("127.0.0.1", server.port()));
     QVERIFY(waitUntil([&] { return !e.exchange.responseBuffer().empty(); }));
     e.exchange.close();
     server.closeHeld();
@@ -234,7 +237,7 @@ class HttpExchangeTest : public QObject {
     server.queue(Reply::ok("<fast/>"));
     Exchange first;
     Exchange second;
-    first.exchange.start({}, "127.0.0.1", server.port());
+    first.exchange.start({}, ExchangeTarget::site("127.0.0.1", server.port()));
     QVERIFY(server.waitForRequests(1));
     QVERIFY(second.run(server));
     QCOMPARE(*second.listener.body, std::string("<fast/>"));
@@ -242,6 +245,76 @@ class HttpExchangeTest : public QObject {
     server.closeHeld();
     QVERIFY(waitUntil([&] { return first.ended(); }));
     QCOMPARE(*first.listener.body, "<slow>" + std::string(400, 's') + "</slow>");
+  }
+
+  void putsAChunkedBodyTogether() {
+    LoopbackServer server;
+    Reply reply;
+    // The chunks split a word and an anchor.
+    reply.bytes = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                  "7\r\n<p><a h\r\n9\r\nref=x>wor\r\n6\r\nd</a>\n\r\n0\r\n\r\n";
+    server.queue(reply);
+    Exchange e;
+    QVERIFY(e.run(server));
+    QCOMPARE(*e.listener.body, std::string("<p><a href=x>word</a>\n"));
+  }
+
+  void fetchesASecurePageDirectly() {
+    TlsServer tls(TlsServer::Mode::Direct);
+    Exchange e({HeaderStyle::PageCheck, false});
+    e.exchange.setTrustedCertificates(TlsServer::testAuthority());
+    const QByteArray hostLine = "127.0.0.1:" + QByteArray::number(tls.port());
+    e.exchange.start({}, {"127.0.0.1", tls.port(), hostLine.toStdString(), true});
+    QVERIFY(waitUntil([&] { return e.ended(); }, 10000));
+    QVERIFY2(!e.listener.failure, qPrintable(e.listener.failure ? e.listener.failure->description : ""));
+    QCOMPARE(*e.listener.body, std::string("<html>secure</html>"));
+    QCOMPARE(tls.requests, QList<QByteArray>({"GET /fixed?q=a+b HTTP/1.1\r\nHost: " + hostLine +
+                                              "\r\nConnection: close\r\nAccept: */*\r\n\r\n"}));
+  }
+
+  void fetchesASecurePageThroughTheProxysTunnel() {
+    TlsServer proxy(TlsServer::Mode::TunnelProxy);
+    Exchange e({HeaderStyle::PageCheck, false});
+    e.exchange.setTrustedCertificates(TlsServer::testAuthority());
+    e.exchange.start({"on", "127.0.0.1", proxy.port()}, {"localhost", 443, "localhost", true});
+    QVERIFY(waitUntil([&] { return e.ended(); }, 10000));
+    QVERIFY2(!e.listener.failure, qPrintable(e.listener.failure ? e.listener.failure->description : ""));
+    QCOMPARE(*e.listener.body, std::string("<html>secure</html>"));
+    QCOMPARE(proxy.tunnelRequests,
+             QList<QByteArray>({"CONNECT localhost:443 HTTP/1.1\r\nHost: localhost:443\r\n\r\n"}));
+    // Inside the tunnel, the request a direct connection sends.
+    QCOMPARE(proxy.requests, QList<QByteArray>({"GET /fixed?q=a+b HTTP/1.1\r\nHost: localhost\r\n"
+                                                "Connection: close\r\nAccept: */*\r\n\r\n"}));
+  }
+
+  void refusesACertificateTheStoreDoesNotTrust() {
+    for (const auto mode : {TlsServer::Mode::Direct, TlsServer::Mode::TunnelProxy}) {
+      TlsServer tls(mode, TlsServer::Certificate::Untrusted);
+      Exchange e({HeaderStyle::PageCheck, false});
+      e.exchange.setTrustedCertificates(TlsServer::testAuthority());
+      if (mode == TlsServer::Mode::Direct)
+        e.exchange.start({}, {"127.0.0.1", tls.port(), "127.0.0.1", true});
+      else
+        e.exchange.start({"on", "127.0.0.1", tls.port()}, {"localhost", 443, "localhost", true});
+      QVERIFY(waitUntil([&] { return e.ended(); }, 10000));
+      QVERIFY(!e.listener.body);
+      QCOMPARE(e.listener.failure->number, int(QAbstractSocket::SslHandshakeFailedError));
+      QVERIFY2(!e.listener.failure->description.isEmpty(), "Qt says why");
+      QVERIFY(tls.requests.isEmpty());
+    }
+  }
+
+  void aProxyThatRefusesTheTunnelIsAnError() {
+    LoopbackServer proxy;
+    Reply refusal;
+    refusal.bytes = "HTTP/1.1 403 Forbidden\r\n\r\n";
+    proxy.queue(refusal);
+    Exchange e({HeaderStyle::PageCheck, false});
+    e.exchange.start({"on", "127.0.0.1", proxy.port()}, {"localhost", 443, "localhost", true});
+    QVERIFY(waitUntil([&] { return e.ended(); }));
+    QCOMPARE(e.listener.failure->number, int(QAbstractSocket::ProxyConnectionRefusedError));
+    QCOMPARE(e.listener.failure->description,
+             QStringLiteral("The proxy did not open a tunnel to localhost:443: HTTP/1.1 403 Forbidden"));
   }
 };
 

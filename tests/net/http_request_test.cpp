@@ -28,6 +28,56 @@ TEST(RequestLine, TakesTheAbsoluteFormThroughAProxy) {
             "GET http://www.site.test/search?q=a HTTP/1.1");
 }
 
+TEST(ChunkedCoding, IsNamedByTheLastCodingOfTransferEncoding) {
+  const struct {
+    std::string_view headers;
+    bool chunked;
+  } cases[] = {
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked", true},
+      {"HTTP/1.1 200 OK\r\ntransfer-encoding:CHUNKED\r\nX: y", true},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked", true},
+      {"HTTP/1.1 200 OK\nTransfer-Encoding:  chunked  \nA: b", true},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked, gzip", false},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 5", false},
+      {"HTTP/1.1 200 OK\r\nX-Note: Transfer-Encoding: chunked", false},
+      // The status line is no header line.
+      {"Transfer-Encoding: chunked", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(namesChunkedCoding(c.headers), c.chunked) << c.headers;
+}
+
+TEST(ChunkedCoding, PutsTheBodyTogether) {
+  const struct {
+    std::string_view body;
+    std::string_view decoded;
+  } cases[] = {
+      {"5\r\nHello\r\n7\r\n, world\r\n0\r\n\r\n", "Hello, world"},
+      // Sizes in either letter case, extensions, bare line ends, trailers after the last.
+      {"A;name=v\r\n0123456789\r\na\n0123456789\n0\r\nX-Trailer: t\r\n\r\n",
+       "01234567890123456789"},
+      {"3\r\n<p>\r\n4\r\n<a h\r\n3\r\nref\r\n0\r\n\r\n", "<p><a href"},
+      // Cut off inside a chunk, or before its line end: what arrived is kept.
+      {"5\r\nHello\r\n10\r\nworl", "Helloworl"},
+      {"5\r\nHello", "Hello"},
+      {"5\r\nHelloX3\r\nabc\r\n", "Hello"},
+      {"5\r\nHello\r\nzz\r\nmore\r\n", "Hello"},
+      {"", ""},
+      {"1000000000000000\r\nx", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decodeChunked(c.body), c.decoded) << c.body;
+}
+
+TEST(Tunnel, AsksForTheAuthorityAndReadsTheAnswer) {
+  EXPECT_EQ(tunnelRequest("www.site.test:443"),
+            "CONNECT www.site.test:443 HTTP/1.1\r\nHost: www.site.test:443\r\n\r\n");
+  EXPECT_TRUE(tunnelGranted("HTTP/1.1 200 Connection established\r\n\r\n"));
+  EXPECT_TRUE(tunnelGranted("HTTP/1.0 200 OK\r\n\r\n"));
+  EXPECT_FALSE(tunnelGranted("HTTP/1.1 403 Forbidden\r\n\r\n"));
+  EXPECT_FALSE(tunnelGranted("HTTP/1.1 2"));
+  EXPECT_FALSE(tunnelGranted("garbage"));
+}
+
 TEST(SocketStateText, NamesTheTenCodes) {
   const char* texts[] = {"Closed",        "Open",       "Listening", "Connection pending",
                          "Resolving host", "Host resolved", "Connecting", "Connected",

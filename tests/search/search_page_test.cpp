@@ -97,7 +97,8 @@ class SearchPageTest : public QObject {
   void everyPageHandsItsBodyToItsBoxAndGoesIdle() {
     TestWindow t;
     for (SearchPage* page : t.window->pages()) {
-      const QByteArray body = "<html>" + page->objectName().toLatin1() + "</html>";
+      // Without tags or quotes, which the page check takes out before its box gets the text.
+      const QByteArray body = "the page of " + page->objectName().toLatin1();
       t.server.queue(Reply::ok(body));
       runExchange(page);
       QCOMPARE(QByteArray::fromStdString(page->bodyBox().text()), body);

@@ -1,6 +1,7 @@
 #include "test_window.h"
 
 #include "search/images/image_search_page.h"
+#include "tls_server.h"
 #include "ui/web_engine_viewer.h"
 
 namespace netskim::test {
@@ -19,6 +20,8 @@ Services TestWindow::services() {
   Services seams{messages, urls, realViewer_ ? WebEngineViewer::factory() : fakeViewerFactory(),
                  endpoints, directory.path().toStdString()};
   seams.registry = registry;
+  // Secure pages come from the tests' own TLS servers.
+  seams.trustedCertificates = TlsServer::testAuthority();
   seams.fileExists = [this](const std::string& path) {
     fileTests << QString::fromStdString(path);
     return existingFiles.contains(QString::fromStdString(path));

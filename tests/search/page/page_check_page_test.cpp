@@ -1,0 +1,249 @@
+// The page check end to end in the real window: the page is fetched from a loopback server
+// (plain, over TLS, through a proxy's tunnel), cleaned and checked.
+#include "request_lines.h"
+#include "search/page/page_check_page.h"
+#include "search/web/web_search_page.h"
+#include "test_main.h"
+#include "tls_server.h"
+#include "tools/demo-sites/http_message.h"
+#include "tools/demo-sites/web_results_page.h"
+#include "window_page_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTreeWidget>
+
+using namespace netskim;
+using namespace netskim::test;
+
+namespace {
+
+using Fixture = WindowPageFixture<PageCheckPage>;
+
+Reply page(const QByteArray& body) { return Reply::ok(body); }
+
+// Types the address and the keywords, picks the mode and presses Enter in the keyword box;
+// waits until the check is over.
+void check(Fixture& t, const QString& address, const QString& keywords, int mode = 0) {
+  t.page->Text4->setText(address);
+  t.page->Text5->setText(keywords);
+  t.page->Combo1->setCurrentIndex(mode);
+  QTest::keyClick(t.page->Text5, Qt::Key_Return);
+  QVERIFY(waitUntil([&] { return t.page->Command2->isEnabled(); }, 10000));
+}
+
+// The rows of the result list, "keyword|result" each.
+QStringList rows(const Fixture& t) {
+  QStringList shown;
+  for (int i = 0; i < t.page->ListView2->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* row = t.page->ListView2->topLevelItem(i);
+    shown << row->text(0) + "|" + row->text(1);
+  }
+  return shown;
+}
+
+bool errorShown(const Fixture& t) {
+  for (const ShownMessage& m : t.messages.shown)
+    if (m.title == "Error") return true;
+  return false;
+}
+
+const QByteArray kPetsPage =
+    "<html><head><title>Pets</title><script>var gerbil = 1;</script></head>"
+    "<body class=\"bird\"><p>A <b>Dog</b> and its hamsters  nearby.</p>"
+    "<a href=\"/fish.html\">a link</a></body></html>";
+
+}  // namespace
+
+class PageCheckPageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void sendsTheRequestDirectlyAndThroughTheProxy_data() {
+    QTest::addColumn<bool>("viaProxy");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("direct") << false
+                            << QByteArray("GET /docs/a.html HTTP/1.1\r\nHost: localhost\r\n"
+                                          "Connection: close\r\nAccept: */*\r\n\r\n");
+    QTest::newRow("proxy") << true
+                           << QByteArray("GET http://www.site.test/docs/a.html HTTP/1.1\r\n"
+                                         "Host: www.site.test\r\nProxy-Connection: close\r\n"
+                                         "Accept: */*\r\n\r\n");
+  }
+
+  void sendsTheRequestDirectlyAndThroughTheProxy() {
+    QFETCH(bool, viaProxy);
+    QFETCH(QByteArray, expected);
+    Fixture t;
+    if (viaProxy) t.useProxy();
+    t.server.queue(page(kPetsPage));
+    // Directly the page's host is reached on the direct port: the loopback server.
+    check(t, viaProxy ? "http://www.site.test/docs/a.html" : "http://localhost/docs/a.html",
+          "dog");
+    QCOMPARE(t.server.requests(), QList<QByteArray>({expected}));
+    // No "Connected" for this socket: what panel 2 shows is the page's own business.
+    QCOMPARE(rows(t), QStringList({"dog|Found"}));
+  }
+
+  void checksTheKeywords_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("keywords");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("any") << kPetsPage << "Cat DOG" << 0
+                         << QStringList({"cat|Not Found", "dog|Found"});
+    QTest::newRow("all") << kPetsPage << "Cat DOG" << 1
+                         << QStringList({"Not all keywords are found in this page|"});
+    QTest::newRow("exact") << kPetsPage << "Dog and" << 2 << QStringList({"Dog and|Found"});
+    QTest::newRow("exact with its blanks") << kPetsPage << "hamsters  nearby" << 2
+                                           << QStringList({"hamsters  nearby|Found"});
+    QTest::newRow("exact, one blank missing") << kPetsPage << "hamsters nearby" << 2
+                                              << QStringList({"Keyword/s not found in this page|"});
+    // Only the tags go: the title and the script are text, an attribute is not.
+    QTest::newRow("inside tags") << kPetsPage << "bird fish gerbil pets" << 0
+                                 << QStringList({"bird|Not Found", "fish|Not Found",
+                                                 "gerbil|Found", "pets|Found"});
+    QTest::newRow("inside a longer word") << kPetsPage << "hamster" << 0
+                                          << QStringList({"hamster|Found"});
+    QTest::newRow("double blank") << kPetsPage << "dog  link" << 1
+                                  << QStringList({"dog|Found", "|Found", "link|Found"});
+    QTest::newRow("trailing blanks") << kPetsPage << "dog  " << 0
+                                     << QStringList({"dog|Found", "|Found", "|Found"});
+    // Nothing but tags: the page is searched with them.
+    QTest::newRow("tags only") << QByteArray("<p class=\"x\"></p>") << "class" << 0
+                               << QStringList({"class|Found"});
+    QTest::newRow("empty body") << QByteArray() << "dog" << 0 << QStringList();
+  }
+
+  void checksTheKeywords() {
+    QFETCH(QByteArray, body);
+    QFETCH(QString, keywords);
+    QFETCH(int, mode);
+    QFETCH(QStringList, expected);
+    Fixture t;
+    t.server.queue(page(body));
+    check(t, "localhost/page.html", keywords, mode);
+    QCOMPARE(rows(t), expected);
+    QVERIFY(!errorShown(t));
+  }
+
+  void asksForBothFields() {
+    Fixture t;
+    for (const auto& [address, keywords] : {std::pair{"", "dog"}, std::pair{"localhost", ""}}) {
+      t.page->Text4->setText(address);
+      t.page->Text5->setText(keywords);
+      t.page->Command2->click();
+    }
+    QCOMPARE(t.messages.texts(),
+             QStringList({"Both Fields Are Mandatory!!!", "Both Fields Are Mandatory!!!"}));
+    QCOMPARE(t.server.connections(), 0);
+  }
+
+  void aSchemeInCapitalsIsPartOfTheHostAndFails() {
+    Fixture t;
+    check(t, "HTTP://localhost/page.html", "dog");
+    QVERIFY(errorShown(t));
+    QCOMPARE(t.server.connections(), 0);
+    QVERIFY(rows(t).isEmpty());
+  }
+
+  void usesThePortOfTheAddress() {
+    Fixture t;
+    // The direct port leads nowhere: only the address's own port reaches the server.
+    {
+      QTcpServer closed;
+      closed.listen(QHostAddress::LocalHost, 0);
+      t.endpoints.directPort = closed.serverPort();
+    }
+    t.restart();
+    t.server.queue(page(kPetsPage));
+    const QString authority = "127.0.0.1:" + QString::number(t.server.port());
+    check(t, "http://" + authority + "/a.html", "dog");
+    QCOMPARE(t.server.requests().value(0),
+             "GET /a.html HTTP/1.1\r\nHost: " + authority.toLatin1() +
+                 "\r\nConnection: close\r\nAccept: */*\r\n\r\n");
+    QCOMPARE(rows(t), QStringList({"dog|Found"}));
+  }
+
+  void checksASecurePage() {
+    Fixture t;
+    TlsServer tls(TlsServer::Mode::Direct);
+    tls.reply = "HTTP/1.1 200 OK\r\n\r\n<p>A secure <i>dog</i></p>";
+    check(t, "https://127.0.0.1:" + QString::number(tls.port()) + "/secure.html", "dog cat");
+    QCOMPARE(rows(t), QStringList({"dog|Found", "cat|Not Found"}));
+    QCOMPARE(tls.requests.size(), 1);
+    QVERIFY(!errorShown(t));
+  }
+
+  void checksASecurePageThroughTheProxysTunnel() {
+    Fixture t;
+    TlsServer proxy(TlsServer::Mode::TunnelProxy);
+    proxy.reply = "HTTP/1.1 200 OK\r\n\r\n<p>A secure <i>dog</i></p>";
+    t.useProxy();
+    t.window->proxySettings().port = proxy.port();
+    check(t, "https://localhost/secure.html", "dog");
+    QCOMPARE(proxy.tunnelRequests,
+             QList<QByteArray>({"CONNECT localhost:443 HTTP/1.1\r\nHost: localhost:443\r\n\r\n"}));
+    QCOMPARE(proxy.requests.value(0),
+             QByteArray("GET /secure.html HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n"
+                        "Accept: */*\r\n\r\n"));
+    QCOMPARE(rows(t), QStringList({"dog|Found"}));
+  }
+
+  void refusesAnUntrustedCertificate() {
+    Fixture t;
+    TlsServer tls(TlsServer::Mode::Direct, TlsServer::Certificate::Untrusted);
+    check(t, "https://127.0.0.1:" + QString::number(tls.port()) + "/", "dog");
+    QCOMPARE(t.messages.shown.size(), 1);
+    const ShownMessage& box = t.messages.shown.first();
+    QCOMPARE(box.title, QStringLiteral("Error"));
+    QVERIFY2(box.text.startsWith("Error occurred.\r\nError #: " +
+                                 QString::number(QAbstractSocket::SslHandshakeFailedError) + "\r\n"),
+             qPrintable(box.text));
+    QVERIFY(rows(t).isEmpty());
+    QVERIFY(tls.requests.isEmpty());
+  }
+
+  void aChunkedPageIsCheckedAsIfItCameWhole() {
+    Fixture t;
+    Reply chunked;
+    // The chunks split a word and a tag.
+    chunked.bytes = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                    "6\r\n<p>hou\r\n9\r\nnd</p><im\r\n7\r\ng src=x\r\n8\r\n>catfish\r\n0\r\n\r\n";
+    t.server.queue(chunked);
+    check(t, "localhost/", "hound catfish src", 0);
+    QCOMPARE(rows(t), QStringList({"hound|Found", "catfish|Found", "src|Not Found"}));
+  }
+
+  void aChunkedResultPageIsSearchedOnTheWebTab() {
+    TestWindow t;
+    std::vector<demo::Entry> found;
+    for (int i = 1; i <= 3; ++i)
+      found.push_back({"pkg" + std::to_string(i), "http://pkg" + std::to_string(i) + ".test/",
+                       "package " + std::to_string(i)});
+    const std::string body = demo::webResultsPage(found, "45", "0.27");
+    // Chunks of seven bytes split every anchor somewhere.
+    QByteArray bytes = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (size_t at = 0; at < body.size(); at += 7) {
+      const std::string piece = body.substr(at, 7);
+      bytes += QByteArray::number(qulonglong(piece.size()), 16) + "\r\n" +
+               QByteArray::fromStdString(piece) + "\r\n";
+    }
+    bytes += "0\r\n\r\n";
+    Reply chunked;
+    chunked.bytes = bytes;
+    t.server.queue(chunked);
+    WebSearchPage& web = t.page<WebSearchPage>();
+    web.Text1->setText("pkg");
+    QTest::keyClick(web.Text1, Qt::Key_Return);
+    QVERIFY(waitUntil([&] { return web.ListView1->topLevelItemCount() == 3; }));
+    QCOMPARE(web.ListView1->topLevelItem(0)->text(0), QStringLiteral("http://pkg1.test/"));
+    QCOMPARE(web.Label3->text(), QStringLiteral("45"));
+  }
+};
+
+NETSKIM_TEST_MAIN(PageCheckPageTest)
+#include "page_check_page_test.moc"
