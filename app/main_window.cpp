@@ -99,10 +99,13 @@ void MainWindow::buildMenus() {
   addAction(stopmnu);
 
   // Ctrl+Tab and Ctrl+Shift+Tab bring the next or previous tab to the front from anywhere.
-  for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
-                                   std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1}}) {
+  // Shift+Tab arrives as Backtab on some platforms and as Tab with Shift on others.
+  const QList<QKeySequence> forward = {QKeySequence(Qt::CTRL | Qt::Key_Tab)};
+  const QList<QKeySequence> back = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)};
+  for (const auto& [keys, step] : {std::pair{forward, 1}, std::pair{back, -1}}) {
     auto* turn = new QAction(this);
-    turn->setShortcut(keys);
+    turn->setShortcuts(keys);
     turn->setShortcutContext(Qt::WindowShortcut);
     connect(turn, &QAction::triggered, this, [this, step = step] {
       QTabBar* tabs = TabStrip1->tabs();

@@ -10,6 +10,7 @@
 #include "tools/demo-sites/corpus.h"
 #include "tools/demo-sites/demo_server.h"
 #include "tools/demo-sites/image_search_site.h"
+#include "tools/demo-sites/plain_pages_site.h"
 #include "tools/demo-sites/query_text.h"
 #include "tools/demo-sites/site_table.h"
 #include "tools/demo-sites/web_search_site.h"
@@ -53,12 +54,17 @@ int main(int argc, char** argv) {
       "image-host", QString("Host name of the image search (default %1).")
                         .arg(QString::fromStdString(kDefaultImageSearchHost)),
       "host", QString::fromStdString(kDefaultImageSearchHost));
+  const QCommandLineOption pagesHostOption(
+      "pages-host", QString("Host name of the plain pages to check (default %1).")
+                        .arg(QString::fromStdString(kDefaultPagesHost)),
+      "host", QString::fromStdString(kDefaultPagesHost));
   const QCommandLineOption corpusOption(
       "corpus", "The pages the web search knows (default: the bundled corpus).", "file",
       QString::fromStdString(bundledCorpusPath()));
   const QCommandLineOption logOption("log", "Write every answered request line to stderr.");
   options.addOptions(
-      {portOption, portFileOption, webHostOption, imageHostOption, corpusOption, logOption});
+      {portOption, portFileOption, webHostOption, imageHostOption, pagesHostOption, corpusOption,
+       logOption});
   options.process(app);
 
   bool portIsNumber = false;
@@ -73,6 +79,7 @@ int main(int argc, char** argv) {
   SiteTable sites;
   const std::string imageHost = options.value(imageHostOption).toStdString();
   sites.add(imageHost, imageSearchSite(corpus, imageHost));
+  sites.add(options.value(pagesHostOption).toStdString(), plainPagesSite());
   sites.add(options.value(webHostOption).toStdString(), webSearchSite(std::move(corpus)));
 
   const std::string played = joinWords(sites.hosts());

@@ -1,0 +1,16 @@
+// Differential fuzzing of the page cleaning: the program's cleaning, computed in about one
+// pass, must give exactly what the literal repetition gives (the reference of the tests), for
+// every page. The literal one is slow, so pages are kept short.
+#include "search/page/page_text.h"
+#include "tests/search/page/page_text_reference.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 2048) return 0;
+  const std::string_view page(reinterpret_cast<const char*>(data), size);
+  if (netskim::pageText(page) != netskim::reference::pageText(page)) __builtin_trap();
+  return 0;
+}
