@@ -335,6 +335,9 @@ class WindowTest : public QObject {
     QTest::keyClick(&t.page<PageCheckPage>(), Qt::Key_Backtab, back);
     QTest::keyClick(&t.page<WebSearchPage>(), Qt::Key_Backtab, back);
     QVERIFY(!t.page<FileSearchPage>().isHidden());
+    // Shift+Tab may also arrive as Tab with Shift.
+    QTest::keyClick(&t.page<FileSearchPage>(), Qt::Key_Tab, back);
+    QVERIFY(!t.page<DownloadSearchPage>().isHidden());
   }
 
   void enterInTheAddressBoxMovesToTheKeywords() {

@@ -97,7 +97,9 @@ class PageCheckPageTest : public QObject {
                          << QStringList({"cat|Not Found", "dog|Found"});
     QTest::newRow("all") << kPetsPage << "Cat DOG" << 1
                          << QStringList({"Not all keywords are found in this page|"});
-    QTest::newRow("exact") << kPetsPage << "Dog and" << 2 << QStringList({"Dog and|Found"});
+    QTest::newRow("exact") << kPetsPage << "Cat DOG" << 2
+                           << QStringList({"Keyword/s not found in this page|"});
+    QTest::newRow("exact found") << kPetsPage << "Dog and" << 2 << QStringList({"Dog and|Found"});
     QTest::newRow("exact with its blanks") << kPetsPage << "hamsters  nearby" << 2
                                            << QStringList({"hamsters  nearby|Found"});
     QTest::newRow("exact, one blank missing") << kPetsPage << "hamsters nearby" << 2
