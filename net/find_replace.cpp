@@ -18,10 +18,9 @@ std::string ReplaceFirstInstance(std::string_view SourceString, std::string_view
   return result;
 }
 
-namespace {
-
-std::string replaceAllLeftToRight(std::string_view source, std::string_view search,
-                                  std::string_view replacement) {
+std::string replaceAll(std::string_view source, std::string_view search,
+                       std::string_view replacement) {
+  if (search.empty()) return std::string(source);
   std::string result;
   result.reserve(source.size());
   size_t from = 0;
@@ -34,6 +33,8 @@ std::string replaceAllLeftToRight(std::string_view source, std::string_view sear
   result.append(source.substr(from));
   return result;
 }
+
+namespace {
 
 // Where `search` (not empty) first occurs in `text`, or npos. It does what
 // std::string_view::find does, memchr for the first character and then a compare of the
@@ -185,7 +186,7 @@ std::string FindReplace(std::string_view SourceString, std::string_view SearchSt
                         std::string_view ReplaceString) {
   if (SearchString.empty()) return {};
   if (ReplaceString.find(SearchString) != std::string_view::npos)
-    return replaceAllLeftToRight(SourceString, SearchString, ReplaceString);
+    return replaceAll(SourceString, SearchString, ReplaceString);
   return replaceUntilSettled(SourceString, SearchString, ReplaceString);
 }
 

@@ -53,6 +53,13 @@ TEST(ReplaceFirstInstance, ReplacesOnlyTheFirst) {
   EXPECT_EQ(ReplaceFirstInstance("end-", "-", ""), "end");
 }
 
+TEST(ReplaceAll, ReplacesEachOccurrenceOfTheSourceOnce) {
+  // "bbaa" for "ab" would rebuild "ab" for ever; replaced once, it cannot.
+  EXPECT_EQ(replaceAll("aab", "ab", "bbaa"), "abbaa");
+  EXPECT_EQ(replaceAll("/redir?a=redir", "redir", "x/redir"), "/x/redir?a=x/redir");
+  EXPECT_EQ(replaceAll("abc", "", "x"), "abc");
+}
+
 // The one-pass routine must give exactly what repeating ReplaceFirstInstance from the start
 // gives. Small alphabets make overlaps and text that comes together frequent.
 TEST(FindReplace, MatchesRepeatedFirstReplacement) {
