@@ -228,16 +228,18 @@ void MainWindow::setOuterSizeTwips(double width, double height) {
 }
 
 void MainWindow::openHelpSite() {
-  services_.urls.open(QString::fromLatin1(services_.endpoints.helpSite));
+  openOwnAddress(services_.urls, services_.messages, this,
+                 QString::fromLatin1(services_.endpoints.helpSite));
 }
 
 void MainWindow::openEmailAuthor() {
-  services_.urls.open(QStringLiteral("mailto:") +
-                      QString::fromLatin1(services_.endpoints.authorEmail));
+  openOwnAddress(services_.urls, services_.messages, this,
+                 QStringLiteral("mailto:") + QString::fromLatin1(services_.endpoints.authorEmail));
 }
 
 void MainWindow::openHomePage() {
-  services_.urls.open(QString::fromLatin1(services_.endpoints.homePage));
+  openOwnAddress(services_.urls, services_.messages, this,
+                 QString::fromLatin1(services_.endpoints.homePage));
 }
 
 void MainWindow::showProxyDialog() {

@@ -2,19 +2,39 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace netskim {
 
+class MessageBoxes;
+
 // Hands an address to the desktop's browser or mail program, as one argument and never
-// through a shell. The program neither waits for it nor checks the outcome.
+// through a shell. The program does not wait for it; false when the desktop said it could
+// not open the address.
 class UrlOpener {
  public:
   virtual ~UrlOpener() = default;
-  virtual void open(const QString& address) = 0;
+  virtual bool open(const QString& address) = 0;
 };
 
 class DesktopUrlOpener : public UrlOpener {
  public:
-  void open(const QString& address) override;
+  bool open(const QString& address) override;
 };
+
+// Whether an address taken from a page may reach the desktop: http, https and ftp addresses
+// of a host. Anything else (a file, a script, a share, a text without a scheme) could make
+// the desktop run or reveal something the page's writer chose.
+bool isOpenablePageAddress(const QString& address);
+
+// Opens an address taken from a page, refusing any other kind with a message that names it;
+// a message also names an address the desktop could not open.
+void openPageAddress(UrlOpener& urls, MessageBoxes& messages, QWidget* parent,
+                     const QString& address);
+
+// Opens one of the program's own addresses (its help, its home page, its mail address); a
+// message names it when the desktop could not open it.
+void openOwnAddress(UrlOpener& urls, MessageBoxes& messages, QWidget* parent,
+                    const QString& address);
 
 }  // namespace netskim

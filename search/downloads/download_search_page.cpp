@@ -1,18 +1,49 @@
 #include "search/downloads/download_search_page.h"
 
+#include "search/downloads/download_link.h"
+#include "search/downloads/download_query.h"
+#include "search/downloads/download_results.h"
 #include "search/page_controls.h"
 #include "search/page_slider.h"
 #include "settings/proxy_settings.h"
 #include "ui/message_boxes.h"
+#include "ui/url_opener.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QTreeWidget>
 
 #include <tuple>
 
 namespace netskim {
+namespace {
+
+const QString kOpenTip = QStringLiteral("Double click Program Name to download the file");
+
+// Once the list holds rows, a mouse move over them gives it the tip that says how to open
+// one. The tip then stays, also over an emptied list.
+class OpenTipOnMouseMove : public QObject {
+ public:
+  explicit OpenTipOnMouseMove(QTreeWidget* list) : QObject(list), list_(list) {
+    list->viewport()->setMouseTracking(true);
+    list->viewport()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseMove && list_->topLevelItemCount() > 0)
+      list_->setToolTip(kOpenTip);
+    return false;
+  }
+
+ private:
+  QTreeWidget* list_;
+};
+
+}  // namespace
 
 DownloadSearchPage::DownloadSearchPage(PageContext& context, QWidget* parent)
     : SearchPage(context, {"Search For Downloads", "SFD", "SFDSock", "SFDTimer", 100}, parent),
@@ -30,11 +61,81 @@ DownloadSearchPage::DownloadSearchPage(PageContext& context, QWidget* parent)
                                     QStringLiteral("License")},
                                    {3493, 4630, 3413, 1746, 1773}),
                     "ListView3", {45, 960, 8655, 3300});
+  ListView3->setAccessibleDescription(
+      QStringLiteral("Programs found; double-click a program or press Enter to download it"));
   Slider3 = place(makePageSlider(this, SliderTip::None), "Slider3", {1200, 4320, 6135, 255});
   setFocusProxy(Text10);
+
+  onPageChange(Slider3, [this] { return Text13.text(); }, [this] { changePage(); });
+  onListOpen(ListView3, [this] { resolveSelectedLinks(); });
+  new OpenTipOnMouseMove(ListView3);
+  Text12.onChange([this](const std::string& page) { showResults(page); });
 }
 
-void DownloadSearchPage::startSearch() {}
+// The page limit of an earlier search stays until a page with more than one page's worth of
+// programs writes a new one.
+void DownloadSearchPage::startSearch() {
+  if (!keywordsGiven(Text10)) return;
+  Command4->setEnabled(false);
+  statusTimer().start();
+  List10.clear();
+  Text12.set({});
+  resetToFirstWindow(Slider3);
+  Label15->setText(QStringLiteral("0"));
+  ListView3->clear();
+  startExchange(context_.endpoints.catalogueHost);
+}
+
+void DownloadSearchPage::changePage() {
+  clearResults();
+  statusTimer().start();
+  startExchange(context_.endpoints.catalogueHost);
+}
+
+void DownloadSearchPage::clearResults() {
+  Label15->setText(QStringLiteral("0"));
+  List10.clear();
+  ListView3->clear();
+  Text12.set({});
+}
+
+// Built when the socket connects, from the boxes as they are then.
+std::string DownloadSearchPage::requestPath(bool) {
+  return downloadSearchQuery(Text13.text(), Slider3->value(),
+                             Text10->text().toLatin1().toStdString());
+}
+
+void DownloadSearchPage::showResults(const std::string& page) {
+  const DownloadResults results = parseDownloadResults(page);
+  if (!results.changed) return;
+  ListView3->clear();
+  if (results.showNoSoftwareFound) {
+    showNotice(QString::fromLatin1(kNoSoftwareFoundMessage));
+    return;
+  }
+  Label15->setText(QString::fromLatin1(results.foundCount));
+  if (results.pageLimit) {
+    Text13.set(results.pageLimit->text);
+    showPageLimit(Slider3, *results.pageLimit);
+  }
+  for (const DownloadRow& row : results.rows) {
+    new QTreeWidgetItem(ListView3, {QString::fromLatin1(row.name),
+                                    QString::fromLatin1(row.description),
+                                    QString::fromLatin1(row.os), QString::fromLatin1(row.size),
+                                    QString::fromLatin1(row.licence)});
+  }
+  List10.insert(List10.end(), results.links.begin(), results.links.end());
+}
+
+void DownloadSearchPage::resolveSelectedLinks() {
+  for (int i = 0; i < ListView3->topLevelItemCount(); ++i) {
+    if (!ListView3->topLevelItem(i)->isSelected()) continue;
+    if (static_cast<std::size_t>(i) >= List10.size()) break;
+    Text14.set(linkRequestPath(List10[static_cast<std::size_t>(i)]));
+    startLinkExchange();
+    showWaitWindow();
+  }
+}
 
 void DownloadSearchPage::startLinkExchange() {
   DownSock.start(context_.proxy.route(),
@@ -42,18 +143,32 @@ void DownloadSearchPage::startLinkExchange() {
                                       context_.endpoints.directPort));
 }
 
-// No search of its own yet: the site's root.
-std::string DownloadSearchPage::requestPath(bool) { return "/"; }
+void DownloadSearchPage::showWaitWindow() {
+  if (!Dialog) Dialog = new WaitWindow(this);
+  Dialog->show();
+}
+
+void DownloadSearchPage::closeWaitWindow() {
+  if (Dialog) Dialog->finish();
+}
+
+// The wait window goes before the address is handed on, so that a message about it is not
+// hidden behind the window.
+void DownloadSearchPage::openDownload(const std::string& programPage) {
+  const std::optional<std::string> address = downloadAddress(programPage);
+  DownSock.close();
+  closeWaitWindow();
+  const std::string opened =
+      address ? *address : catalogueHomePage(context_.endpoints.catalogueHost);
+  openPageAddress(context_.urls, context_.messages, this, QString::fromLatin1(opened));
+}
+
+void DownloadSearchPage::reportLinkFailure(int number, const QString& description) {
+  closeWaitWindow();
+  showSocketError(context_.messages, this, number, description);
+  DownSock.close();
+}
 
 void DownloadSearchPage::resetResultDisplay() { ListView3->clear(); }
-
-void DownloadSearchPage::LinkResolution::exchangeResponse(const std::string&) {
-  page_.DownSock.close();
-}
-
-void DownloadSearchPage::LinkResolution::exchangeFailed(int number, const QString& description) {
-  showSocketError(page_.context_.messages, &page_, number, description);
-  page_.DownSock.close();
-}
 
 }  // namespace netskim

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "net/http_exchange.h"
+#include "search/downloads/wait_window.h"
 #include "search/search_page.h"
 #include "ui/hidden_text.h"
+
+#include <QPointer>
 
 #include <string>
 #include <vector>
@@ -14,8 +17,9 @@ class QTreeWidget;
 
 namespace netskim {
 
-// "Search For Downloads": programs of a software catalogue, 25 to a result page. A row's link
-// is resolved into its download address on a socket of its own.
+// "Search For Downloads": programs of a software catalogue, 25 to a result page. Opening a
+// row fetches the program's page on a socket of its own and opens the download address it
+// gives.
 class DownloadSearchPage : public SearchPage {
  public:
   DownloadSearchPage(PageContext& context, QWidget* parent);
@@ -25,6 +29,8 @@ class DownloadSearchPage : public SearchPage {
 
   // Connects DownSock to the catalogue (or the proxy) for the request path in Text14.
   void startLinkExchange();
+  // The wait window while a download address is fetched; null otherwise.
+  WaitWindow* waitWindow() const { return Dialog; }
 
   QLabel* Label13;
   QLineEdit* Text10;
@@ -36,8 +42,8 @@ class DownloadSearchPage : public SearchPage {
   // The link resolution's socket: catalogue framing, no "Connected", no timer.
   HttpExchange DownSock;
 
-  // Hidden working storage: the response body, the page limit, the link being resolved and
-  // the program page links.
+  // Hidden working storage: the response body, the page limit, the request path of the link
+  // being resolved and each row's redirect link.
   HiddenText Text12;
   HiddenText Text13;
   HiddenText Text14;
@@ -48,6 +54,19 @@ class DownloadSearchPage : public SearchPage {
   void resetResultDisplay() override;
 
  private:
+  // A move of the slider fetches the page it points at.
+  void changePage();
+  void clearResults();
+  // Runs on every change of Text12: the parser's results onto the page.
+  void showResults(const std::string& page);
+  // A double-click on the list (or Enter in it) resolves the selected rows' links, one
+  // after the other on the one socket, so the last of them is the one resolved.
+  void resolveSelectedLinks();
+  void showWaitWindow();
+  void closeWaitWindow();
+  void openDownload(const std::string& programPage);
+  void reportLinkFailure(int number, const QString& description);
+
   // The link resolution's side of DownSock: it shows no status text at all, and its error
   // report leaves the status bar alone. (The page's own listener base is private, hence the
   // qualified name.)
@@ -56,8 +75,10 @@ class DownloadSearchPage : public SearchPage {
     explicit LinkResolution(DownloadSearchPage& page) : page_(page) {}
     std::string requestPath(bool) override { return page_.Text14.text(); }
     void exchangeActivity(const QString&) override {}
-    void exchangeResponse(const std::string&) override;
-    void exchangeFailed(int number, const QString& description) override;
+    void exchangeResponse(const std::string& body) override { page_.openDownload(body); }
+    void exchangeFailed(int number, const QString& description) override {
+      page_.reportLinkFailure(number, description);
+    }
 
    private:
     DownloadSearchPage& page_;
@@ -66,6 +87,8 @@ class DownloadSearchPage : public SearchPage {
   // Made after DownSock, which only holds on to it: nothing is asked of it before the
   // socket connects.
   LinkResolution linkResolution_{*this};
+  // Owned by the main window; it deletes itself once closed.
+  QPointer<WaitWindow> Dialog;
 };
 
 }  // namespace netskim

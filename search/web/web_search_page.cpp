@@ -4,6 +4,7 @@
 #include "search/page_slider.h"
 #include "search/web/web_query.h"
 #include "search/web/web_results.h"
+#include "ui/message_boxes.h"
 #include "ui/url_opener.h"
 
 #include <QLabel>
@@ -102,7 +103,7 @@ void WebSearchPage::showResults(const std::string& page) {
 void WebSearchPage::openSelectedPages() {
   for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* row = ListView1->topLevelItem(i);
-    if (row->isSelected()) context_.urls.open(row->text(0));
+    if (row->isSelected()) openPageAddress(context_.urls, context_.messages, this, row->text(0));
   }
 }
 

@@ -46,8 +46,13 @@ class FakeMessageBoxes : public MessageBoxes {
 
 class FakeUrlOpener : public UrlOpener {
  public:
-  void open(const QString& address) override { opened << address; }
+  bool open(const QString& address) override {
+    opened << address;
+    return desktopOpens;
+  }
   QStringList opened;
+  // What the desktop says when asked to open an address.
+  bool desktopOpens = true;
 };
 
 // A plain widget that remembers where it was sent.

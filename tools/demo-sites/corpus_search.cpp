@@ -1,5 +1,7 @@
 #include "tools/demo-sites/corpus_search.h"
 
+#include <algorithm>
+
 #include "tools/demo-sites/query_text.h"
 
 namespace netskim::demo {
@@ -35,6 +37,21 @@ std::vector<Entry> searchCorpus(const Corpus& corpus, const std::vector<std::str
 
 std::vector<Entry> searchCorpus(const Corpus& corpus, std::string_view q) {
   return searchCorpus(corpus, queryWords(q));
+}
+
+const Entry* findEntry(const Corpus& corpus, std::string_view name) {
+  for (const Entry& entry : corpus.entries) {
+    if (entry.name == name) return &entry;
+  }
+  return nullptr;
+}
+
+std::vector<Entry> matchesFrom(const std::vector<Entry>& found, std::size_t first,
+                               std::size_t count) {
+  if (first >= found.size()) return {};
+  const std::size_t last = std::min(found.size(), first + count);
+  return {found.begin() + static_cast<std::ptrdiff_t>(first),
+          found.begin() + static_cast<std::ptrdiff_t>(last)};
 }
 
 }  // namespace netskim::demo

@@ -1,6 +1,7 @@
 #pragma once
 // Finding corpus entries for search words, as the demo web search does.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,5 +22,13 @@ std::vector<Entry> searchCorpus(const Corpus& corpus, const std::vector<std::str
 
 // The same for the raw "q=" value of a request ("debian+tools").
 std::vector<Entry> searchCorpus(const Corpus& corpus, std::string_view q);
+
+// One result page of the matches: the `count` matches from the `first` on (from 0), fewer at
+// the end; none when `first` is at or beyond the last.
+std::vector<Entry> matchesFrom(const std::vector<Entry>& found, std::size_t first,
+                               std::size_t count);
+
+// The first entry named exactly `name` (letter case counts), or null.
+const Entry* findEntry(const Corpus& corpus, std::string_view name);
 
 }  // namespace netskim::demo

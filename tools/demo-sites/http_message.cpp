@@ -105,6 +105,15 @@ std::string httpResponse(std::string_view body, std::string_view contentType) {
   return response("200 OK", "", body, contentType);
 }
 
+std::string httpDownloadResponse(std::string_view body, std::string_view fileName) {
+  std::string name;
+  for (const char c : fileName) {
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f && c != '"' && c != '\\') name += c;
+  }
+  return response("200 OK", "Content-Disposition: attachment; filename=\"" + name + "\"\r\n", body,
+                  "text/plain; charset=ISO-8859-1");
+}
+
 std::string httpErrorResponse(int status, std::string_view reason, std::string_view detail) {
   const std::string title = std::to_string(status) + " " + std::string(reason);
   const std::string body = "<html><head><title>" + title + "</title></head>\n<body>\n<h1>" +

@@ -33,6 +33,11 @@ std::string httpResponse(std::string_view body);
 // The same for a body of another type ("image/svg+xml").
 std::string httpResponse(std::string_view body, std::string_view contentType);
 
+// A "200 OK" response carrying `body` as a plain-text file that the browser saves under
+// `fileName` ("Content-Disposition: attachment"). Quotes, backslashes and control bytes are
+// left out of the name.
+std::string httpDownloadResponse(std::string_view body, std::string_view fileName);
+
 // A response with the given status ("404", "Not Found") and a small page saying so and `detail`.
 std::string httpErrorResponse(int status, std::string_view reason, std::string_view detail);
 

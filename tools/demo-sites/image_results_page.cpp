@@ -105,10 +105,8 @@ std::string imageResultsPage(const Corpus& corpus, std::string_view q, int start
   view.imageHost = imageHost;
   const std::vector<Entry> found = searchCorpus(corpus, view.words);
   const std::size_t first = start > 0 ? static_cast<std::size_t>(start) : 0;
-  if (first >= found.size()) return noImagesPage(view.words);
-  const std::size_t last = std::min(found.size(), first + kImagesPerPage);
-  view.rows.assign(found.begin() + static_cast<std::ptrdiff_t>(first),
-                   found.begin() + static_cast<std::ptrdiff_t>(last));
+  view.rows = matchesFrom(found, first, kImagesPerPage);
+  if (view.rows.empty()) return noImagesPage(view.words);
   view.firstNumber = static_cast<int>(first) + 1;
   view.countText = withThousandsSeparators(static_cast<long long>(found.size()));
   view.timeText = searchTimeText(view.words);

@@ -6,9 +6,12 @@
 #include <QFile>
 #include <QSaveFile>
 #include <cstdio>
+#include <memory>
 
+#include "tools/demo-sites/catalogue_site.h"
 #include "tools/demo-sites/corpus.h"
 #include "tools/demo-sites/demo_server.h"
+#include "tools/demo-sites/downloads_site.h"
 #include "tools/demo-sites/image_search_site.h"
 #include "tools/demo-sites/plain_pages_site.h"
 #include "tools/demo-sites/query_text.h"
@@ -54,17 +57,21 @@ int main(int argc, char** argv) {
       "image-host", QString("Host name of the image search (default %1).")
                         .arg(QString::fromStdString(kDefaultImageSearchHost)),
       "host", QString::fromStdString(kDefaultImageSearchHost));
+  const QCommandLineOption catalogueHostOption(
+      "catalogue-host", QString("Host name of the software catalogue (default %1).")
+                            .arg(QString::fromStdString(kDefaultCatalogueHost)),
+      "host", QString::fromStdString(kDefaultCatalogueHost));
   const QCommandLineOption pagesHostOption(
       "pages-host", QString("Host name of the plain pages to check (default %1).")
                         .arg(QString::fromStdString(kDefaultPagesHost)),
       "host", QString::fromStdString(kDefaultPagesHost));
   const QCommandLineOption corpusOption(
-      "corpus", "The pages the web search knows (default: the bundled corpus).", "file",
+      "corpus", "The pages and programs the sites know (default: the bundled corpus).", "file",
       QString::fromStdString(bundledCorpusPath()));
   const QCommandLineOption logOption("log", "Write every answered request line to stderr.");
   options.addOptions(
-      {portOption, portFileOption, webHostOption, imageHostOption, pagesHostOption, corpusOption,
-       logOption});
+      {portOption, portFileOption, webHostOption, imageHostOption, catalogueHostOption,
+       pagesHostOption, corpusOption, logOption});
   options.process(app);
 
   bool portIsNumber = false;
@@ -79,6 +86,15 @@ int main(int argc, char** argv) {
   SiteTable sites;
   const std::string imageHost = options.value(imageHostOption).toStdString();
   sites.add(imageHost, imageSearchSite(corpus, imageHost));
+  // The program pages send the browser to the server itself, whose port is known once it
+  // listens.
+  auto listeningPort = std::make_shared<quint16>(0);
+  const std::string catalogueHost = options.value(catalogueHostOption).toStdString();
+  sites.add(catalogueHost, catalogueSite(corpus, catalogueHost, [listeningPort] {
+              return std::string(kDownloadsHosts[0]) + ":" + std::to_string(*listeningPort);
+            }));
+  const SiteHandler downloads = downloadsSite(corpus);
+  for (const std::string_view host : kDownloadsHosts) sites.add(host, downloads);
   sites.add(options.value(pagesHostOption).toStdString(), plainPagesSite());
   sites.add(options.value(webHostOption).toStdString(), webSearchSite(std::move(corpus)));
 
@@ -88,6 +104,7 @@ int main(int argc, char** argv) {
   if (!server.listen(static_cast<quint16>(port))) {
     return fail("cannot listen on 127.0.0.1: " + server.errorString());
   }
+  *listeningPort = server.port();
 
   std::printf("%u\n", static_cast<unsigned>(server.port()));
   std::fflush(stdout);

@@ -17,6 +17,24 @@ bool isPlainQueryByte(unsigned char c) {
          c == '-' || c == '.' || c == '_';
 }
 
+std::string decoded(std::string_view value, bool plusIsBlank) {
+  std::string text;
+  text.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c == '+' && plusIsBlank) {
+      text += ' ';
+    } else if (c == '%' && i + 2 < value.size() && hexDigit(value[i + 1]) >= 0 &&
+               hexDigit(value[i + 2]) >= 0) {
+      text += static_cast<char>(hexDigit(value[i + 1]) * 16 + hexDigit(value[i + 2]));
+      i += 2;
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 std::optional<std::string_view> queryParameter(std::string_view target, std::string_view name) {
@@ -37,23 +55,9 @@ std::optional<std::string_view> queryParameter(std::string_view target, std::str
   }
 }
 
-std::string formDecode(std::string_view value) {
-  std::string decoded;
-  decoded.reserve(value.size());
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const char c = value[i];
-    if (c == '+') {
-      decoded += ' ';
-    } else if (c == '%' && i + 2 < value.size() && hexDigit(value[i + 1]) >= 0 &&
-               hexDigit(value[i + 2]) >= 0) {
-      decoded += static_cast<char>(hexDigit(value[i + 1]) * 16 + hexDigit(value[i + 2]));
-      i += 2;
-    } else {
-      decoded += c;
-    }
-  }
-  return decoded;
-}
+std::string formDecode(std::string_view value) { return decoded(value, true); }
+
+std::string percentDecode(std::string_view value) { return decoded(value, false); }
 
 std::vector<std::string> queryWords(std::string_view q) {
   const std::string text = formDecode(q);
@@ -78,21 +82,27 @@ int numberParameter(std::string_view target, std::string_view name, int fallback
   return number;
 }
 
-std::string encodeQuery(const std::vector<std::string>& words) {
+std::string percentEncode(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string encoded;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (isPlainQueryByte(byte)) {
+      encoded += c;
+    } else {
+      encoded += '%';
+      encoded += kHex[byte >> 4];
+      encoded += kHex[byte & 15];
+    }
+  }
+  return encoded;
+}
+
+std::string encodeQuery(const std::vector<std::string>& words) {
   std::string encoded;
   for (const std::string& word : words) {
     if (!encoded.empty()) encoded += '+';
-    for (const char c : word) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (isPlainQueryByte(byte)) {
-        encoded += c;
-      } else {
-        encoded += '%';
-        encoded += kHex[byte >> 4];
-        encoded += kHex[byte & 15];
-      }
-    }
+    encoded += percentEncode(word);
   }
   return encoded;
 }

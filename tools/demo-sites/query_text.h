@@ -17,6 +17,9 @@ std::optional<std::string_view> queryParameter(std::string_view target, std::str
 // hexadecimal digits stays as it is.
 std::string formDecode(std::string_view value);
 
+// Percent decoding alone, as paths are written: "%XX" becomes the byte it names, "+" stays.
+std::string percentDecode(std::string_view value);
+
 // The search words of a "q=" value: decoded, split at blanks, empty words dropped.
 std::vector<std::string> queryWords(std::string_view q);
 
@@ -24,8 +27,11 @@ std::vector<std::string> queryWords(std::string_view q);
 // or too large.
 int numberParameter(std::string_view target, std::string_view name, int fallback);
 
-// The words joined by "+" with every byte other than letters, digits, "-", "." and "_" written
-// as "%XX", fit to go back into a link.
+// Every byte other than letters, digits, "-", "." and "_" written as "%XX", fit to be one
+// piece of a path or one value of a query.
+std::string percentEncode(std::string_view text);
+
+// The words percent-encoded and joined by "+", fit to go back into a link.
 std::string encodeQuery(const std::vector<std::string>& words);
 
 // The words joined by single blanks, as the search box shows them.

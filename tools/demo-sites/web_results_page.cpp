@@ -1,6 +1,5 @@
 #include "tools/demo-sites/web_results_page.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "tools/demo-sites/corpus_search.h"
@@ -185,10 +184,8 @@ std::string webResultsPage(const Corpus& corpus, std::string_view q, int start) 
   view.words = queryWords(q);
   const std::vector<Entry> found = searchCorpus(corpus, view.words);
   const std::size_t first = start > 0 ? static_cast<std::size_t>(start) : 0;
-  if (first >= found.size()) return noResultsPage(view.words);
-  const std::size_t last = std::min(found.size(), first + kWebResultsPerPage);
-  view.rows.assign(found.begin() + static_cast<std::ptrdiff_t>(first),
-                   found.begin() + static_cast<std::ptrdiff_t>(last));
+  view.rows = matchesFrom(found, first, kWebResultsPerPage);
+  if (view.rows.empty()) return noResultsPage(view.words);
   view.firstNumber = static_cast<int>(first) + 1;
   view.countText = withThousandsSeparators(static_cast<long long>(found.size()));
   view.timeText = searchTimeText(view.words);

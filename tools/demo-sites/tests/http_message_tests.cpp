@@ -86,5 +86,15 @@ TEST(HttpResponseTest, ErrorAndRedirectResponsesNameTheirStatus) {
   EXPECT_NE(redirect.find("\r\nLocation: http://a.org/X-Injected: 1\r\n"), std::string::npos);
 }
 
+TEST(HttpResponseTest, DownloadNamesItsFileInOneHeaderLine) {
+  const std::string response = httpDownloadResponse("text\n", "g++ \"x\"\\\r\nX-Injected: 1.txt");
+  EXPECT_TRUE(response.starts_with("HTTP/1.1 200 OK\r\n"));
+  EXPECT_NE(response.find(
+                "\r\nContent-Disposition: attachment; filename=\"g++ xX-Injected: 1.txt\"\r\n"),
+            std::string::npos);
+  EXPECT_NE(response.find("\r\nContent-Type: text/plain"), std::string::npos);
+  EXPECT_TRUE(response.ends_with("\r\n\r\ntext\n"));
+}
+
 }  // namespace
 }  // namespace netskim::demo

@@ -77,5 +77,12 @@ TEST(EncodeQueryTest, EscapesEverythingButPlainBytes) {
             (std::vector<std::string>{"c++", "\xe9", "a=b"}));
 }
 
+// Paths keep their "+" ("g++"), which form decoding would make blanks.
+TEST(PercentDecodeTest, DecodesEscapesAndKeepsPlusSigns) {
+  EXPECT_EQ(percentDecode("/files/g++%2B.txt"), "/files/g+++.txt");
+  EXPECT_EQ(percentDecode(percentEncode("a b+c/\xe9;'")), "a b+c/\xe9;'");
+  EXPECT_EQ(percentDecode("100%+%4"), "100%+%4");
+}
+
 }  // namespace
 }  // namespace netskim::demo

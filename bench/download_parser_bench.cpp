@@ -1,0 +1,83 @@
+// The catalogue's results parser on a 25-program page padded to 1 MiB with table markup (the
+// programs spread over it, so that the parser reads nearly all of it), against one
+// std::string_view::find pass that counts the redirect anchor "/redir?" in the same bytes (see
+// baselines.h). The ratio of the two is printed at the end.
+#include "search/downloads/download_results.h"
+
+#include "baselines.h"
+#include "ratio_main.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+constexpr size_t kPageSize = 1 << 20;
+constexpr int kPrograms = 25;
+constexpr std::string_view kAnchor = "/redir?";
+
+// The markup between two programs: spacer rows and category links, full of "<" and "/" (the
+// first characters of the anchors) and of tags that are not a program's name.
+std::string filler(size_t size) {
+  const std::string piece =
+      "<tr><td bgcolor=#eeeeee><font size=-1>More in <a href=/3120-20-0-1-5.html>Utilities"
+      "</a> - <i>new</i> this week</font></td></tr>\n";
+  std::string text;
+  while (text.size() + piece.size() <= size) text += piece;
+  text.append(size - text.size(), ' ');
+  return text;
+}
+
+std::string programRow(int i) {
+  const std::string n = std::to_string(i);
+  return "<tr><td><b>program" + n + "</b>" +
+         (i % 4 == 0 ? " <span class=\"pick\">Editors' pick</span>" : "") +
+         "<br><span class=\"desc\">Program number " + n +
+         " does a useful thing</span><br><font size=-1><b>OS:</b>Linux <b>File size:</b>" + n +
+         "20 KB<br><b>License:</b>Free<br><a href=\"/redir?pid=" + n +
+         "&destUrl=http%3A%2F%2Fwww.cat.example%2Fprogram%2F" + n +
+         ".html\">Download Now</a></font></td></tr>\n";
+}
+
+const std::string& resultPage() {
+  static const std::string page = [] {
+    std::string text =
+        "<html><head><title>Catalogue</title></head><body>\n"
+        "<p>Found: <b>1,234</b> programs <b>26 - 50</b></p>\n<table>\n<!-- main loop -->\n";
+    const std::string tail = "</table></body></html>\n";
+    const size_t perProgram = (kPageSize - text.size() - tail.size()) / kPrograms;
+    for (int i = 26; i < 26 + kPrograms; ++i) {
+      const std::string row = programRow(i);
+      text += row + filler(perProgram - row.size());
+    }
+    text.append(kPageSize - tail.size() - text.size(), ' ');
+    return text + tail;
+  }();
+  return page;
+}
+
+void BM_CountWithFind(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(netskim::bench::countWithFind(resultPage(), kAnchor));
+  state.counters["anchors"] =
+      static_cast<double>(netskim::bench::countWithFind(resultPage(), kAnchor));
+}
+BENCHMARK(BM_CountWithFind)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseDownloads(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(netskim::parseDownloadResults(resultPage()));
+  const netskim::DownloadResults results = netskim::parseDownloadResults(resultPage());
+  // A layout that the parser misreads would measure something else.
+  if (results.rows.size() != kPrograms || results.rows.back().name != "program50")
+    state.SkipWithError("the page was not read as written");
+  state.counters["rows"] = static_cast<double>(results.rows.size());
+}
+BENCHMARK(BM_ParseDownloads)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return netskim::bench::runWithRatio(argc, argv, "BM_CountWithFind", "BM_ParseDownloads",
+                                      "Download results parser / plain find count", 3);
+}
