@@ -40,6 +40,25 @@ class ListOpenFilter : public QObject {
   std::function<void()> open_;
 };
 
+class TipOnMouseMove : public QObject {
+ public:
+  TipOnMouseMove(QTreeWidget* list, const QString& tip) : QObject(list), list_(list), tip_(tip) {
+    list->viewport()->setMouseTracking(true);
+    list->viewport()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseMove && list_->topLevelItemCount() > 0)
+      list_->setToolTip(tip_);
+    return false;
+  }
+
+ private:
+  QTreeWidget* list_;
+  QString tip_;
+};
+
 }  // namespace
 
 QTreeWidget* makeReportList(QWidget* page, const QStringList& columns,
@@ -62,6 +81,8 @@ QTreeWidget* makeReportList(QWidget* page, const QStringList& columns,
 void onListOpen(QTreeWidget* list, std::function<void()> open) {
   new ListOpenFilter(list, std::move(open));
 }
+
+void showTipOnceListed(QTreeWidget* list, const QString& tip) { new TipOnMouseMove(list, tip); }
 
 void setColumnWidthTwips(QTreeWidget* list, int column, double twips) {
   list->setColumnWidth(column, twipsToPixels(twips));

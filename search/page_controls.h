@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -22,5 +23,9 @@ void splitColumnsInHalf(QTreeWidget* list);
 // Runs `open` on a double-click anywhere in the list (on a row or below the rows), and on
 // Enter while the list has the focus, the keyboard's way to the same command.
 void onListOpen(QTreeWidget* list, std::function<void()> open);
+
+// Once the list holds rows, a mouse move over them gives it `tip`, which says how to open one.
+// The tip then stays, also over an emptied list.
+void showTipOnceListed(QTreeWidget* list, const QString& tip);
 
 }  // namespace netskim

@@ -27,4 +27,8 @@ struct PagingWindow {
 // minimum pulls the minimum down too, as a slider does when its maximum is lowered.
 PagingWindow movePagingWindow(PagingWindow window, std::string_view pageLimit);
 
+// The page limit of a search whose site names none: the window moves on by 9 pages each time
+// its end is reached.
+inline constexpr std::string_view kNoPageLimit = "2147483647";
+
 }  // namespace netskim

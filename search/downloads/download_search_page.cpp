@@ -9,7 +9,6 @@
 #include "ui/message_boxes.h"
 #include "ui/url_opener.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,26 +21,6 @@ namespace netskim {
 namespace {
 
 const QString kOpenTip = QStringLiteral("Double click Program Name to download the file");
-
-// Once the list holds rows, a mouse move over them gives it the tip that says how to open
-// one. The tip then stays, also over an emptied list.
-class OpenTipOnMouseMove : public QObject {
- public:
-  explicit OpenTipOnMouseMove(QTreeWidget* list) : QObject(list), list_(list) {
-    list->viewport()->setMouseTracking(true);
-    list->viewport()->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::MouseMove && list_->topLevelItemCount() > 0)
-      list_->setToolTip(kOpenTip);
-    return false;
-  }
-
- private:
-  QTreeWidget* list_;
-};
 
 }  // namespace
 
@@ -68,7 +47,7 @@ DownloadSearchPage::DownloadSearchPage(PageContext& context, QWidget* parent)
 
   onPageChange(Slider3, [this] { return Text13.text(); }, [this] { changePage(); });
   onListOpen(ListView3, [this] { resolveSelectedLinks(); });
-  new OpenTipOnMouseMove(ListView3);
+  showTipOnceListed(ListView3, kOpenTip);
   Text12.onChange([this](const std::string& page) { showResults(page); });
 }
 

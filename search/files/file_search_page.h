@@ -4,7 +4,6 @@
 #include "ui/hidden_text.h"
 
 #include <string>
-#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -13,7 +12,8 @@ class QTreeWidget;
 
 namespace netskim {
 
-// "Specific File Search": files and directories on FTP servers, 20 to a result page.
+// "Specific File Search": files and directories on FTP servers, 20 to a result page, paged
+// for as long as the pages come back full.
 class FileSearchPage : public SearchPage {
  public:
   FileSearchPage(PageContext& context, QWidget* parent);
@@ -27,14 +27,22 @@ class FileSearchPage : public SearchPage {
   QTreeWidget* ListView4;
   QSlider* Slider4;
 
-  // Hidden working storage: the response body, the paging mark and the result links.
+  // Hidden working storage: the response body and the paging mark, "enabled" once a page of
+  // this search came back full (the requests then name their offset).
   HiddenText Text16;
   HiddenText Text15;
-  std::vector<std::string> List11;
 
  protected:
   std::string requestPath(bool viaProxy) override;
   void resetResultDisplay() override;
+
+ private:
+  // A move of the slider fetches the page it points at.
+  void changePage();
+  // Runs on every change of Text16: the parser's results onto the page.
+  void showResults(const std::string& page);
+  // A double-click on the list (or Enter in it) opens the selected row's path.
+  void openSelectedPath();
 };
 
 }  // namespace netskim

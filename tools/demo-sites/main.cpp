@@ -12,6 +12,7 @@
 #include "tools/demo-sites/corpus.h"
 #include "tools/demo-sites/demo_server.h"
 #include "tools/demo-sites/downloads_site.h"
+#include "tools/demo-sites/file_search_site.h"
 #include "tools/demo-sites/image_search_site.h"
 #include "tools/demo-sites/plain_pages_site.h"
 #include "tools/demo-sites/query_text.h"
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
       "catalogue-host", QString("Host name of the software catalogue (default %1).")
                             .arg(QString::fromStdString(kDefaultCatalogueHost)),
       "host", QString::fromStdString(kDefaultCatalogueHost));
+  const QCommandLineOption fileHostOption(
+      "file-host", QString("Host name of the FTP file search (default %1).")
+                       .arg(QString::fromStdString(kDefaultFileSearchHost)),
+      "host", QString::fromStdString(kDefaultFileSearchHost));
   const QCommandLineOption pagesHostOption(
       "pages-host", QString("Host name of the plain pages to check (default %1).")
                         .arg(QString::fromStdString(kDefaultPagesHost)),
@@ -71,7 +76,7 @@ int main(int argc, char** argv) {
   const QCommandLineOption logOption("log", "Write every answered request line to stderr.");
   options.addOptions(
       {portOption, portFileOption, webHostOption, imageHostOption, catalogueHostOption,
-       pagesHostOption, corpusOption, logOption});
+       fileHostOption, pagesHostOption, corpusOption, logOption});
   options.process(app);
 
   bool portIsNumber = false;
@@ -95,6 +100,7 @@ int main(int argc, char** argv) {
             }));
   const SiteHandler downloads = downloadsSite(corpus);
   for (const std::string_view host : kDownloadsHosts) sites.add(host, downloads);
+  sites.add(options.value(fileHostOption).toStdString(), fileSearchSite(corpus));
   sites.add(options.value(pagesHostOption).toStdString(), plainPagesSite());
   sites.add(options.value(webHostOption).toStdString(), webSearchSite(std::move(corpus)));
 

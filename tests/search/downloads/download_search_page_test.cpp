@@ -2,6 +2,7 @@
 // programs of the pages it gets back, and resolves a row into its download address on the
 // second socket.
 #include "page_fixture.h"
+#include "list_actions.h"
 #include "request_lines.h"
 #include "app/tab_strip.h"
 #include "search/downloads/download_search_page.h"
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QTreeWidget>
@@ -39,12 +39,6 @@ Reply programPage(const std::string& written) {
       "<html><head><script>\nvar newlocation = " + written +
       "\nsetTimeout(function() { location.href = newlocation; }, 3000);\n</script></head>"
       "<body>Your download starts in a moment.</body></html>\n"));
-}
-
-QStringList column(const QTreeWidget* list, int index) {
-  QStringList texts;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) texts << list->topLevelItem(i)->text(index);
-  return texts;
 }
 
 QStringList linksOf(const DownloadSearchPage& page) {
@@ -79,21 +73,6 @@ void showPage(QWidget* page) {
   QVERIFY(QTest::qWaitForWindowExposed(page));
 }
 
-// Clicks the row and double-clicks it, as the user picks a program.
-void doubleClickRow(DownloadSearchPage* downloads, int row) {
-  QTreeWidget* list = downloads->ListView3;
-  const QPoint at = list->visualItemRect(list->topLevelItem(row)).center();
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-}
-
-// A move of the mouse over the widget, as the window system reports it.
-void moveMouseOver(QWidget* widget, QPoint at) {
-  QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                   Qt::NoModifier);
-  QApplication::sendEvent(widget, &move);
-}
-
 bool waitWindowShown(const DownloadSearchPage* downloads) {
   return downloads->waitWindow() && downloads->waitWindow()->isVisible();
 }
@@ -105,11 +84,9 @@ void listPrograms(Fixture& t, const std::vector<Program>& list) {
 }
 
 const QByteArray kDirectHeaders =
-    QByteArray(" HTTP/1.1\r\nHOST: 127.0.0.1\r\nConnection: close\r\n") + kUserAgentLine +
-    "ACCEPT: */*\r\n\r\n";
-const QByteArray kProxyHeaders = QByteArray(" HTTP/1.1\r\nHOST: www.softcatalogue.net\r\n"
-                                            "Proxy-Connection: close\r\n") +
-                                 kUserAgentLine + "ACCEPT: */*\r\n\r\n";
+    QByteArray::fromStdString(searchRequestHeaders("127.0.0.1", false));
+const QByteArray kProxyHeaders =
+    QByteArray::fromStdString(searchRequestHeaders("www.softcatalogue.net", true));
 
 }  // namespace
 
@@ -191,12 +168,12 @@ class DownloadSearchTest : public QObject {
     search(t, "program");
     DownloadSearchPage* downloads = t.page.get();
     QCOMPARE(downloads->Label15->text(), count);
-    QCOMPARE(column(downloads->ListView3, 0), QStringList({"program1", "program2", "program3"}));
-    QCOMPARE(column(downloads->ListView3, 1),
+    QCOMPARE(columnTexts(downloads->ListView3, 0), QStringList({"program1", "program2", "program3"}));
+    QCOMPARE(columnTexts(downloads->ListView3, 1),
              QStringList({"Program number 1", "Editor and a pick", "Program number 3"}));
-    QCOMPARE(column(downloads->ListView3, 2), QStringList({"Linux", "Linux", "Linux"}));
-    QCOMPARE(column(downloads->ListView3, 3), QStringList({"1 KB", "2 KB", "3 KB"}));
-    QCOMPARE(column(downloads->ListView3, 4), QStringList({"Free", "Free", " Free "}));
+    QCOMPARE(columnTexts(downloads->ListView3, 2), QStringList({"Linux", "Linux", "Linux"}));
+    QCOMPARE(columnTexts(downloads->ListView3, 3), QStringList({"1 KB", "2 KB", "3 KB"}));
+    QCOMPARE(columnTexts(downloads->ListView3, 4), QStringList({"Free", "Free", " Free "}));
     QCOMPARE(linksOf(*downloads), QStringList({QString::fromStdString(list[0].link),
                                                QString::fromStdString(list[1].link),
                                                QString::fromStdString(list[2].link)}));
@@ -241,8 +218,8 @@ class DownloadSearchTest : public QObject {
     t.server.queue(Reply::ok(QByteArray::fromStdString(page)));
     search(t, "program");
     QTreeWidget* rows = t.page->ListView3;
-    QCOMPARE(column(rows, 0), QStringList({"program1", "program2", "program3"}));
-    QCOMPARE(column(rows, 3), QStringList({"1 KB", "2 KB", "2 KB"}));
+    QCOMPARE(columnTexts(rows, 0), QStringList({"program1", "program2", "program3"}));
+    QCOMPARE(columnTexts(rows, 3), QStringList({"1 KB", "2 KB", "2 KB"}));
     QCOMPARE(linksOf(*t.page), QStringList({QString::fromStdString(list[0].link),
                                             QString::fromStdString(list[1].link),
                                             QString::fromStdString(list[1].link)}));
@@ -290,7 +267,7 @@ class DownloadSearchTest : public QObject {
                                       : programPage(written.toStdString());
     page.trickleChunk = 16;  // the wait window stays up a while
     t.server.queue(page);
-    doubleClickRow(t.page.get(), 1);
+    doubleClickRow(t.page->ListView3, 1);
     QVERIFY(waitWindowShown(t.page.get()));
     QCOMPARE(QString::fromStdString(t.page->Text14.text()), requestPath);
     QVERIFY(waitUntil([&] { return !t.urls.opened.isEmpty(); }));
@@ -336,7 +313,7 @@ class DownloadSearchTest : public QObject {
     t.server.queue(programPage("'" + address.toStdString() + "' ;"));
     bool waitWindowGone = false;
     t.messages.whileShown = [&] { waitWindowGone = !waitWindowShown(t.page.get()); };
-    doubleClickRow(t.page.get(), 0);
+    doubleClickRow(t.page->ListView3, 0);
     QVERIFY(waitUntil([&] { return !t.messages.shown.isEmpty(); }));
     QVERIFY(t.urls.opened.isEmpty());
     QCOMPARE(t.messages.shown.first().icon, MessageIcon::Exclamation);
@@ -350,7 +327,7 @@ class DownloadSearchTest : public QObject {
     t.urls.desktopOpens = false;
     listPrograms(t, programs(1));
     t.server.queue(programPage("'http://dl.test/1.zip' ;"));
-    doubleClickRow(t.page.get(), 0);
+    doubleClickRow(t.page->ListView3, 0);
     QVERIFY(waitUntil([&] { return !t.messages.shown.isEmpty(); }));
     QCOMPARE(t.urls.opened, QStringList({"http://dl.test/1.zip"}));
     QCOMPARE(t.messages.texts(), QStringList({"The desktop could not open http://dl.test/1.zip"}));
@@ -363,7 +340,7 @@ class DownloadSearchTest : public QObject {
     t.endpoints.catalogueHost = "no such host";
     bool waitWindowGone = false;
     t.messages.whileShown = [&] { waitWindowGone = !waitWindowShown(t.page.get()); };
-    doubleClickRow(t.page.get(), 0);
+    doubleClickRow(t.page->ListView3, 0);
     QVERIFY(waitUntil([&] { return !t.messages.shown.isEmpty(); }));
     QCOMPARE(t.messages.texts(), QStringList({"Error occurred.\r\nError #: 2\r\nHost not found"}));
     QCOMPARE(t.messages.shown.first().title, QStringLiteral("Error"));
@@ -427,7 +404,7 @@ class DownloadSearchTest : public QObject {
     held.bytes = "HTTP/1.1 200 OK\r\n\r\n";
     held.closeAfter = false;
     t.server.queue(held);
-    doubleClickRow(t.page, 0);
+    doubleClickRow(t.page->ListView3, 0);
     WaitWindow* wait = t.page->waitWindow();
     QVERIFY(wait && wait->isVisible());
     QCOMPARE(wait->parentWidget(), t.window.get());
@@ -442,7 +419,7 @@ class DownloadSearchTest : public QObject {
     QVERIFY(wait->isVisible());
     // A second double-click starts over and leaves the one window up.
     t.server.queue(programPage("'http://dl.test/1.zip' ;"));
-    doubleClickRow(t.page, 0);
+    doubleClickRow(t.page->ListView3, 0);
     QCOMPARE(t.page->waitWindow(), wait);
     QVERIFY(waitUntil([&] { return !t.urls.opened.isEmpty(); }));
     QVERIFY(waitUntil([&] { return !t.page->waitWindow(); }));

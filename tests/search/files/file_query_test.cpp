@@ -1,0 +1,41 @@
+#include "search/files/file_query.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace netskim {
+namespace {
+
+struct QueryCase {
+  const char* mark;
+  int sliderValue;
+  const char* box;
+  const char* query;
+};
+
+class FileQueryTest : public testing::TestWithParam<QueryCase> {};
+
+TEST_P(FileQueryTest, NamesTheOffsetOnceThePagingMarkIsSet) {
+  const QueryCase& c = GetParam();
+  EXPECT_EQ(fileSearchQuery(c.mark, c.sliderValue, c.box), c.query);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileQueryTest,
+    testing::Values(
+        QueryCase{"", 1, "gimp", "/cgi-bin/s?t=f&d=&l=en&m=20&q=gimp"},
+        // Before a full page the slider's value does not count.
+        QueryCase{"", 7, "gimp", "/cgi-bin/s?t=f&d=&l=en&m=20&q=gimp"},
+        QueryCase{"enabled", 1, "gimp", "/cgi-bin/s?t=f&d=&l=en&m=20&q=gimp&f=1"},
+        QueryCase{"enabled", 2, "gimp", "/cgi-bin/s?t=f&d=&l=en&m=20&q=gimp&f=21"},
+        QueryCase{"enabled", 10, "gimp", "/cgi-bin/s?t=f&d=&l=en&m=20&q=gimp&f=181"},
+        QueryCase{"enabled", 19, "gimp", "/cgi-bin/s?t=f&d=&l=en&m=20&q=gimp&f=361"},
+        // No upper page limit: far pages do not overflow.
+        QueryCase{"enabled", INT_MAX, "x", "/cgi-bin/s?t=f&d=&l=en&m=20&q=x&f=42949672921"},
+        QueryCase{"", 1, "  gimp  2.10 tar ", "/cgi-bin/s?t=f&d=&l=en&m=20&q=gimp++2.10+tar"},
+        QueryCase{"", 1, "   ", "/cgi-bin/s?t=f&d=&l=en&m=20&q="},
+        QueryCase{"", 1, "a&b%", "/cgi-bin/s?t=f&d=&l=en&m=20&q=a&b%"}));
+
+}  // namespace
+}  // namespace netskim
