@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the settings reader: as profile text in memory, where a value or a
-// section written into it must read back as written, and as a settings file read by CIni.
+// section written into it must read back as written, and as a settings file read by CIni. The
+// proxy port that a stored port text gives is checked against settings/proxy_port.h.
 
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "settings/cini.h"
 #include "settings/profile_file.h"
 #include "settings/profile_text.h"
+#include "settings/proxy_port.h"
 
 namespace {
 
@@ -31,6 +34,35 @@ std::string_view firstWritable(const std::vector<std::string_view>& names, std::
   return fallback;
 }
 
+// The port as proxy_port.h gives it: the leading number (after blanks, an optional sign, an
+// optional decimal part) rounded half away from zero; 0 for no number or no port 1..65535.
+std::uint16_t expectedPort(std::string_view text) {
+  std::size_t i = text.find_first_not_of(" \t");
+  if (i == std::string_view::npos) return 0;
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+  const std::size_t wholeStart = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  std::string_view whole = text.substr(wholeStart, i - wholeStart);
+  const bool anyWhole = !whole.empty();
+  bool anyDecimal = false;
+  bool halfOrMore = false;
+  if (i + 1 < text.size() && text[i] == '.' && text[i + 1] >= '0' && text[i + 1] <= '9') {
+    anyDecimal = true;
+    halfOrMore = text[i + 1] >= '5';
+  }
+  if (!anyWhole && !anyDecimal) return 0;
+  while (whole.starts_with('0')) whole.remove_prefix(1);
+  if (whole.size() > 5) return 0;
+  unsigned long rounded = (whole.empty() ? 0 : std::stoul(std::string(whole))) + (halfOrMore ? 1 : 0);
+  if (negative || rounded < 1 || rounded > 65535) return 0;
+  return static_cast<std::uint16_t>(rounded);
+}
+
+void checkPort(std::string_view text) {
+  check(proxyPortFromText(text) == expectedPort(text));
+}
+
 void readInMemory(std::string_view text) {
   const std::vector<std::string_view> sections = profileSectionNames(text);
   const std::string_view section = firstWritable(sections, "ProxySwitch");
@@ -41,6 +73,11 @@ void readInMemory(std::string_view text) {
     if (isWritableKey(first)) key = first;
   }
   (void)findProfileValue(text, section, key);
+
+  // The proxy port, as start-up reads it from the file, and from the raw text.
+  if (const std::optional<std::string_view> port = findProfileValue(text, "ProxyPort", "Value"))
+    checkPort(*port);
+  checkPort(text);
 
   // The list buffers, at a size the input picks.
   const std::vector<std::string_view> views(entries.begin(), entries.end());
@@ -71,6 +108,9 @@ void readAsFile(std::string_view text) {
   static const FuzzFile file;
   const std::string& path = file.path;
   {
+    // A new file each time rather than the old one cut to nothing: a file system that flushes
+    // a truncated file on close (ext4) would otherwise write to the disk on every input.
+    std::remove(path.c_str());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
