@@ -1,24 +1,35 @@
+#include "app/help_page.h"
 #include "app/main_window.h"
+#include "app/program_directories.h"
+#include "app/web_viewer_module.h"
 #include "ui/design_font.h"
 #include "ui/message_boxes.h"
 #include "ui/url_opener.h"
-#include "ui/web_engine_viewer.h"
 
 #include <QApplication>
 #include <QScreen>
 
 int main(int argc, char** argv) {
-  // The embedded viewer shares its graphics context with the widgets.
+  // The embedded viewer shares its graphics context with the widgets; set before the
+  // application is made, though the viewer's module is loaded only later.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
+  // Also names the user's configuration and cache directories (~/.config/Netskim, ...).
   QApplication::setApplicationName(QStringLiteral("Netskim"));
+  // The installed desktop entry, which the desktop matches the window against.
+  QGuiApplication::setDesktopFileName(QStringLiteral("net.netskim.Netskim"));
   QApplication::setFont(netskim::designFont());
 
+  const QString programDirectory = QCoreApplication::applicationDirPath();
+  const netskim::ProgramDirectories directories =
+      netskim::chooseProgramDirectories(programDirectory);
   netskim::QtMessageBoxes messages;
   netskim::DesktopUrlOpener urls;
-  netskim::MainWindow window({messages, urls, netskim::WebEngineViewer::factory(),
-                              netskim::Endpoints{},
-                              QCoreApplication::applicationDirPath().toStdString()});
+  const netskim::HtmlViewerFactory viewers =
+      netskim::webViewerModuleFactory(netskim::webViewerModuleLocations(programDirectory));
+  netskim::MainWindow window({messages, urls, viewers, netskim::Endpoints{},
+                              directories.settings, directories.pages,
+                              netskim::helpPageLocations(programDirectory)});
   window.onClosed = [] { QCoreApplication::quit(); };
   // Opens centred on the screen.
   if (const QScreen* screen = window.screen()) {

@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/change_size.h"
 #include "app/client_area.h"
+#include "app/help_page.h"
 #include "app/tab_strip.h"
 #include "app/window_layout.h"
 #include "search/downloads/download_search_page.h"
@@ -46,7 +47,7 @@ QIcon toolbarImage(const QString& file) {
 MainWindow::MainWindow(Services services, QWidget* parent)
     : QMainWindow(parent),
       services_(std::move(services)),
-      proxy_(services_.programDirectory) {
+      proxy_(services_.settingsDirectory) {
   loadImageResources();
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(QStringLiteral("Netskim"));
@@ -133,7 +134,7 @@ void MainWindow::buildClientArea() {
 
   context_ = std::make_unique<PageContext>(
       PageContext{services_.messages, services_.urls, services_.viewerFactory,
-                  services_.endpoints, *StatusBar1, proxy_, services_.programDirectory,
+                  services_.endpoints, *StatusBar1, proxy_, services_.pagesDirectory,
                   services_.trustedCertificates});
 
   TabStrip1 = new TabStrip(client_);
@@ -184,7 +185,7 @@ void MainWindow::addToolbarButtons() {
   Toolbar1->addAction(toolbarImage(images[1]), QStringLiteral("Stop Current Search"), this,
                       [this] { stopCommand(); });
   Toolbar1->addSeparator();
-  // The help button opens the help site, as the menu's Contents does.
+  // The help button opens the help, as the menu's Contents does.
   Toolbar1->addAction(toolbarImage(images[2]), QStringLiteral("Help"), this,
                       [this] { openHelpSite(); });
   Toolbar1->addAction(toolbarImage(images[3]), QStringLiteral("E-mail Author"), this,
@@ -228,8 +229,8 @@ void MainWindow::setOuterSizeTwips(double width, double height) {
 }
 
 void MainWindow::openHelpSite() {
-  openOwnAddress(services_.urls, services_.messages, this,
-                 QString::fromLatin1(services_.endpoints.helpSite));
+  openHelp(services_.urls, services_.messages, this, services_.endpoints.helpSite,
+           services_.helpPageLocations);
 }
 
 void MainWindow::openEmailAuthor() {
@@ -243,7 +244,7 @@ void MainWindow::openHomePage() {
 }
 
 void MainWindow::showProxyDialog() {
-  ProxyDialog dialog(services_.programDirectory, services_.messages,
+  ProxyDialog dialog(services_.settingsDirectory, services_.messages,
                      [this](const std::string& text) { proxy_.setSwitch(text); }, this);
   dialog.exec();
 }

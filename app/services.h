@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QSslCertificate>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -23,8 +24,13 @@ struct Services {
   UrlOpener& urls;
   HtmlViewerFactory viewerFactory;
   Endpoints endpoints;
-  // Where the settings file and the generated pages live.
-  std::string programDirectory;
+  // Where the settings file (Netskim.ini) is read and written.
+  std::string settingsDirectory;
+  // Where the generated pages (the image viewer's blank page and gallery) are written.
+  std::string pagesDirectory;
+  // The help page shipped with the program, where it may stand, in the order looked at; the
+  // first that exists is opened while the endpoints name no help address of their own.
+  QStringList helpPageLocations = {};
   // The About box's system information tool: where the registry says it is, whether a file
   // exists and how a program is started. Linux has no registry, so the tool is never found.
   std::shared_ptr<Registry> registry = std::make_shared<EmptyRegistry>();

@@ -5,6 +5,7 @@
 
 #include "baselines.h"
 #include "ratio_main.h"
+#include "web_result_page.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,39 +16,9 @@
 namespace {
 
 constexpr size_t kPageSize = 1 << 20;
-constexpr int kResults = 30;
-
-// Markup of the kind that fills a result page between the links: tags every few words.
-std::string snippet(int result, size_t size) {
-  const std::string piece =
-      "<font size=-1>Words from the page about <b>keyword</b> and more&nbsp;text, "
-      "<br><span class=a>www.site" + std::to_string(result) +
-      ".example/path/ - 12k - </span><nobr><a class=fl href=/search?q=cache:x>Cached</a>"
-      "</nobr></font>\n";
-  std::string text;
-  while (text.size() + piece.size() <= size) text += piece;
-  text.append(size - text.size(), ' ');
-  return text;
-}
 
 const std::string& resultPage() {
-  static const std::string page = [] {
-    std::string text =
-        "<html><head><title>keyword - Search</title></head><body>\n"
-        "<table><tr><td>Results <b>1</b> - <b>30</b> of about <b>1,234,567</b>. "
-        "Search took <b>0.27</b> seconds.</td></tr></table>\n";
-    const std::string tail = "</body></html>\n";
-    const size_t perResult = (kPageSize - text.size() - tail.size()) / kResults;
-    for (int i = 0; i < kResults; ++i) {
-      const std::string address = "http://www.site" + std::to_string(i) + ".example/page.html";
-      const std::string entry =
-          "<p><a href=" + (i % 2 ? address : "/url?sa=U&start=1&q=" + address + "&e=97") +
-          ">A <b>keyword</b> page number " + std::to_string(i) + "</a><br>\n";
-      text += entry + snippet(i, perResult - entry.size());
-    }
-    text.append(kPageSize - tail.size() - text.size(), ' ');
-    return text + tail;
-  }();
+  static const std::string page = netskim::bench::paddedWebResultPage(kPageSize);
   return page;
 }
 

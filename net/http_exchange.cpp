@@ -5,35 +5,46 @@
 #include <QNetworkProxy>
 #include <QSslConfiguration>
 
+#include <algorithm>
+#include <utility>
+
 namespace netskim {
 
 HttpExchange::HttpExchange(const char* socketName, ExchangeFraming framing,
                            ExchangeListener& listener, QObject* parent)
     : QObject(parent), framing_(framing), listener_(listener) {
   setObjectName(QString::fromLatin1(socketName));
-  socket_.setObjectName(objectName());
-  // Direct means direct: no proxy of the environment's comes between, and the program's own
-  // proxy is reached as an ordinary host.
-  socket_.setProxy(QNetworkProxy::NoProxy);
-  connect(&socket_, &QSslSocket::connected, this, &HttpExchange::onConnected);
-  connect(&socket_, &QSslSocket::encrypted, this, &HttpExchange::sendRequest);
-  connect(&socket_, &QSslSocket::bytesWritten, this, &HttpExchange::onBytesWritten);
-  connect(&socket_, &QSslSocket::readyRead, this, &HttpExchange::onReadyRead);
-  connect(&socket_, &QSslSocket::disconnected, this, &HttpExchange::onDisconnected);
-  connect(&socket_, &QSslSocket::errorOccurred, this, &HttpExchange::onError);
 }
 
 // A socket still open when the window goes reports its close no more.
 HttpExchange::~HttpExchange() {
-  socket_.disconnect(this);
+  if (!socket_) return;
+  socket_->disconnect(this);
   running_ = false;
-  socket_.abort();
+  socket_->abort();
 }
 
 void HttpExchange::setTrustedCertificates(const QList<QSslCertificate>& certificates) {
+  trustedCertificates_ = certificates;
+}
+
+QSslSocket& HttpExchange::socket() {
+  if (socket_) return *socket_;
+  socket_ = std::make_unique<QSslSocket>();
+  socket_->setObjectName(objectName());
+  // Direct means direct: no proxy of the environment's comes between, and the program's own
+  // proxy is reached as an ordinary host.
+  socket_->setProxy(QNetworkProxy::NoProxy);
   QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-  if (!certificates.isEmpty()) configuration.setCaCertificates(certificates);
-  socket_.setSslConfiguration(configuration);
+  if (!trustedCertificates_.isEmpty()) configuration.setCaCertificates(trustedCertificates_);
+  socket_->setSslConfiguration(configuration);
+  connect(socket_.get(), &QSslSocket::connected, this, &HttpExchange::onConnected);
+  connect(socket_.get(), &QSslSocket::encrypted, this, &HttpExchange::sendRequest);
+  connect(socket_.get(), &QSslSocket::bytesWritten, this, &HttpExchange::onBytesWritten);
+  connect(socket_.get(), &QSslSocket::readyRead, this, &HttpExchange::onReadyRead);
+  connect(socket_.get(), &QSslSocket::disconnected, this, &HttpExchange::onDisconnected);
+  connect(socket_.get(), &QSslSocket::errorOccurred, this, &HttpExchange::onError);
+  return *socket_;
 }
 
 void HttpExchange::start(const ProxyRoute& route, const ExchangeTarget& target) {
@@ -41,30 +52,31 @@ void HttpExchange::start(const ProxyRoute& route, const ExchangeTarget& target) 
   tunnelAnswer_.clear();
   headersStripped_ = false;
   running_ = false;
-  socket_.abort();
+  socket().abort();
   target_ = target;
   viaProxy_ = route.viaProxy();
   running_ = true;
   if (viaProxy_) {
     phase_ = target.secure ? Phase::Tunnel : Phase::Response;
-    socket_.connectToHost(QString::fromLatin1(route.host), route.port);
+    socket_->connectToHost(QString::fromLatin1(route.host), route.port);
   } else if (target.secure) {
     phase_ = Phase::Handshake;
-    socket_.connectToHostEncrypted(QString::fromLatin1(target.host), target.port);
+    socket_->connectToHostEncrypted(QString::fromLatin1(target.host), target.port);
   } else {
     phase_ = Phase::Response;
-    socket_.connectToHost(QString::fromLatin1(target.host), target.port);
+    socket_->connectToHost(QString::fromLatin1(target.host), target.port);
   }
 }
 
 void HttpExchange::close() {
   running_ = false;
-  socket_.abort();
+  if (socket_) socket_->abort();
 }
 
 int HttpExchange::stateCode() const {
   if (reportingError_) return StateError;
-  switch (socket_.state()) {
+  if (!socket_) return StateClosed;
+  switch (socket_->state()) {
     case QAbstractSocket::UnconnectedState: return StateClosed;
     case QAbstractSocket::HostLookupState: return StateResolvingHost;
     case QAbstractSocket::ConnectingState: return StateConnecting;
@@ -81,7 +93,7 @@ void HttpExchange::onConnected() {
   if (framing_.reportsConnected) listener_.exchangeActivity(QStringLiteral("Connected"));
   if (phase_ == Phase::Tunnel) {
     const std::string request = tunnelRequest(target_.authority());
-    socket_.write(request.data(), static_cast<qint64>(request.size()));
+    socket_->write(request.data(), static_cast<qint64>(request.size()));
   } else if (phase_ == Phase::Response) {
     sendRequest();
   }
@@ -95,12 +107,12 @@ void HttpExchange::sendRequest() {
   const bool absoluteForm = viaProxy_ && !target_.secure;
   const std::string request = frameRequest(target_.hostLine, listener_.requestPath(viaProxy_),
                                            absoluteForm, framing_.headers);
-  socket_.write(request.data(), static_cast<qint64>(request.size()));
+  socket_->write(request.data(), static_cast<qint64>(request.size()));
 }
 
 void HttpExchange::readTunnelAnswer() {
   constexpr size_t kLongestAnswer = 64 * 1024;
-  const QByteArray data = socket_.readAll();
+  const QByteArray data = socket_->readAll();
   tunnelAnswer_.append(data.constData(), static_cast<size_t>(data.size()));
   const bool complete = tunnelAnswer_.find("\r\n\r\n") != std::string::npos ||
                         tunnelAnswer_.find("\n\n") != std::string::npos;
@@ -113,19 +125,19 @@ void HttpExchange::readTunnelAnswer() {
     return;
   }
   phase_ = Phase::Handshake;
-  socket_.setPeerVerifyName(QString::fromLatin1(target_.host));
-  socket_.startClientEncryption();
+  socket_->setPeerVerifyName(QString::fromLatin1(target_.host));
+  socket_->startClientEncryption();
 }
 
 void HttpExchange::onBytesWritten() {
   if (!running_ || phase_ != Phase::Response) return;
   listener_.exchangeActivity(QStringLiteral("Requesting Data"));
-  if (socket_.bytesToWrite() == 0) listener_.exchangeActivity(QStringLiteral("Request Completed"));
+  if (socket_->bytesToWrite() == 0) listener_.exchangeActivity(QStringLiteral("Request Completed"));
 }
 
 void HttpExchange::onReadyRead() {
   if (!running_) {
-    socket_.readAll();
+    socket_->readAll();
     return;
   }
   if (phase_ == Phase::Tunnel) {
@@ -133,23 +145,28 @@ void HttpExchange::onReadyRead() {
     return;
   }
   listener_.exchangeActivity(QStringLiteral("Downloading Data"));
-  const QByteArray data = socket_.readAll();
-  if (static_cast<qint64>(buffer_.size()) + data.size() > cap_) {
+  const qint64 arrived = socket_->bytesAvailable();
+  if (static_cast<qint64>(buffer_.size()) + arrived > cap_) {
     // Nothing more is read from a server that sends too much.
     running_ = false;
-    socket_.abort();
+    socket_->abort();
     fail(QAbstractSocket::SocketResourceError,
          QStringLiteral("The response is larger than %1 MiB and was discarded")
              .arg(cap_ / (1024 * 1024)));
     return;
   }
-  buffer_.append(data.constData(), static_cast<size_t>(data.size()));
+  // Straight into the buffer, with no copy of its own in between: a page of a megabyte
+  // arrives in many pieces.
+  const size_t had = buffer_.size();
+  buffer_.resize(had + static_cast<size_t>(arrived));
+  const qint64 read = socket_->read(buffer_.data() + had, arrived);
+  buffer_.resize(had + static_cast<size_t>(std::max<qint64>(read, 0)));
 }
 
 void HttpExchange::onDisconnected() {
   if (!running_) return;
   // Bytes that came with the close are still waiting to be read.
-  if (socket_.bytesAvailable() > 0) onReadyRead();
+  if (socket_->bytesAvailable() > 0) onReadyRead();
   if (!running_) return;
   if (phase_ != Phase::Response) {
     fail(QAbstractSocket::RemoteHostClosedError,
@@ -158,21 +175,40 @@ void HttpExchange::onDisconnected() {
              : QStringLiteral("The connection closed before it was secured"));
     return;
   }
+  if (!headersStripped_) {
+    // Qt reads a reset as the end of the stream, so a cut-off response is judged by itself.
+    switch (judgeResponseEnd(buffer_)) {
+      case ResponseEnd::NothingArrived:
+        fail(QAbstractSocket::RemoteHostClosedError,
+             QStringLiteral("The server closed the connection without sending a response"));
+        return;
+      case ResponseEnd::HeadersCutOff:
+        fail(QAbstractSocket::RemoteHostClosedError,
+             QStringLiteral("The connection closed before the response headers were complete"));
+        return;
+      case ResponseEnd::HandedOver:
+        break;
+    }
+  }
   running_ = false;
   if (!headersStripped_) {
     const std::string_view body = responseBody(buffer_);
-    buffer_ = namesChunkedCoding(responseHeaders(buffer_)) ? decodeChunked(body)
-                                                           : std::string(body);
+    // The header block is cut off in place: the page is not copied for it.
+    if (namesChunkedCoding(responseHeaders(buffer_)))
+      buffer_ = decodeChunked(body);
+    else
+      buffer_.erase(0, buffer_.size() - body.size());
   }
-  listener_.exchangeResponse(buffer_);
   headersStripped_ = true;
+  // Handed over whole, not copied; a listener may start the next exchange at once.
+  listener_.exchangeResponse(std::exchange(buffer_, {}));
 }
 
 void HttpExchange::onError(QAbstractSocket::SocketError error) {
   // The server's close is the end of every response, not a failure.
   if (error == QAbstractSocket::RemoteHostClosedError) return;
   if (!running_) return;
-  fail(error, socket_.errorString());
+  fail(error, socket_->errorString());
 }
 
 void HttpExchange::fail(int number, const QString& description) {
@@ -181,7 +217,7 @@ void HttpExchange::fail(int number, const QString& description) {
   // The report waits for the user in a modal box, so no new start can come in between.
   listener_.exchangeFailed(number, description);
   reportingError_ = false;
-  socket_.abort();
+  socket_->abort();
 }
 
 }  // namespace netskim

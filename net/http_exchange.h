@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace netskim {
@@ -23,8 +24,9 @@ class ExchangeListener {
   virtual std::string requestPath(bool viaProxy) = 0;
   // "Connected", "Requesting Data", "Request Completed", "Downloading Data".
   virtual void exchangeActivity(const QString& text) = 0;
-  // The server closed the connection; the body has had its header block cut off.
-  virtual void exchangeResponse(const std::string& body) = 0;
+  // The server closed the connection; the body has had its header block cut off. It is
+  // handed over: the exchange keeps nothing of it.
+  virtual void exchangeResponse(std::string body) = 0;
   // The socket reported an error; nothing is handed over. The socket is closed once this
   // returns.
   virtual void exchangeFailed(int number, const QString& description) = 0;
@@ -71,7 +73,8 @@ class HttpExchange : public QObject {
   ~HttpExchange() override;
 
   void setResponseCap(qint64 bytes) { cap_ = bytes; }
-  // The certificates that secure sites are checked against; none: the system's store.
+  // The certificates that secure sites are checked against; none: the system's store. Given
+  // before the first start, which makes the socket.
   void setTrustedCertificates(const QList<QSslCertificate>& certificates);
 
   // Closes the socket whatever its state, empties the buffer and connects anew: to the
@@ -82,6 +85,7 @@ class HttpExchange : public QObject {
 
   // The state code 0 to 9 for the status bar.
   int stateCode() const;
+  // What has arrived of the response; empty again once the body has been handed over.
   const std::string& responseBuffer() const { return buffer_; }
 
  private:
@@ -96,8 +100,12 @@ class HttpExchange : public QObject {
   void onDisconnected();
   void onError(QAbstractSocket::SocketError error);
   void fail(int number, const QString& description);
+  // The socket, made at the first start: the first TLS socket of a run loads the TLS
+  // library, which takes a good part of a start-up that needs no socket yet.
+  QSslSocket& socket();
 
-  QSslSocket socket_;
+  std::unique_ptr<QSslSocket> socket_;
+  QList<QSslCertificate> trustedCertificates_;
   ExchangeFraming framing_;
   ExchangeListener& listener_;
   qint64 cap_ = kDefaultResponseCap;

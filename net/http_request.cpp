@@ -39,6 +39,15 @@ std::string_view responseHeaders(std::string_view response) {
   return end == std::string_view::npos ? std::string_view() : response.substr(0, end);
 }
 
+ResponseEnd judgeResponseEnd(std::string_view response) {
+  if (response.empty()) return ResponseEnd::NothingArrived;
+  if (!response.starts_with("HTTP/")) return ResponseEnd::HandedOver;
+  // "\n\r\n" is the end of a CR LF CR LF as well.
+  const bool ended = response.find("\n\n") != std::string_view::npos ||
+                     response.find("\n\r\n") != std::string_view::npos;
+  return ended ? ResponseEnd::HandedOver : ResponseEnd::HeadersCutOff;
+}
+
 namespace {
 
 char smallLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }

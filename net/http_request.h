@@ -27,6 +27,13 @@ std::string_view responseBody(std::string_view response);
 // CR LF CR LF; the empty text when there is none.
 std::string_view responseHeaders(std::string_view response);
 
+// How a response that the server's close ended stands: complete enough to hand over, nothing
+// at all, or a status line whose header block never ended (the connection was closed or reset
+// inside it). A header block ended by a bare LF LF counts as ended; a response that does not
+// begin with "HTTP/" has no header block to judge and is handed over whole.
+enum class ResponseEnd { HandedOver, NothingArrived, HeadersCutOff };
+ResponseEnd judgeResponseEnd(std::string_view response);
+
 // Whether the header block says that the body comes in chunks: a Transfer-Encoding line
 // (name in any letter case) whose last coding is "chunked".
 bool namesChunkedCoding(std::string_view headers);

@@ -17,7 +17,7 @@ class UrlOpener;
 
 // What the main window lends its tab pages: the seams, the shared status bar, the proxy
 // settings (read as they stand when an exchange starts, and followed by the embedded viewer)
-// and the program's directory.
+// and the directory of the generated pages.
 struct PageContext {
   MessageBoxes& messages;
   UrlOpener& urls;
@@ -25,7 +25,9 @@ struct PageContext {
   const Endpoints& endpoints;
   StatusPanels& status;
   ProxySettings& proxy;
-  std::string programDirectory;
+  // Where the pages the program writes for its viewer go: the program's directory while it
+  // can be written, else the user's cache directory.
+  std::string pagesDirectory;
   // What secure pages are checked against; none: the system's store, which is all the
   // program itself ever trusts.
   QList<QSslCertificate> trustedCertificates = {};

@@ -2,9 +2,12 @@
 
 #include "ui/twips.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QEvent>
-#include <QKeyEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTreeWidget>
 
 namespace netskim {
@@ -75,6 +78,15 @@ QTreeWidget* makeReportList(QWidget* page, const QStringList& columns,
   list->header()->setStretchLastSection(false);
   int column = 0;
   for (int width : columnWidths) setColumnWidthTwips(list, column++, width);
+  // The list's own Ctrl+C copies only the current cell.
+  auto* copy = new QAction(QStringLiteral("Copy"), list);
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcutContext(Qt::WidgetShortcut);
+  QObject::connect(copy, &QAction::triggered, list, [list] {
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+      clipboard->setText(selectedRowsText(list));
+  });
+  list->addAction(copy);
   return list;
 }
 
@@ -83,6 +95,24 @@ void onListOpen(QTreeWidget* list, std::function<void()> open) {
 }
 
 void showTipOnceListed(QTreeWidget* list, const QString& tip) { new TipOnMouseMove(list, tip); }
+
+QString selectedRowsText(const QTreeWidget* list) {
+  QString text;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* row = list->topLevelItem(i);
+    if (!row->isSelected()) continue;
+    for (int column = 0; column < list->columnCount(); ++column) {
+      if (column > 0) text += QLatin1Char('\t');
+      QString cell = row->text(column);
+      for (QChar& c : cell)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+          c = QLatin1Char(' ');
+      text += cell;
+    }
+    text += QLatin1Char('\n');
+  }
+  return text;
+}
 
 void setColumnWidthTwips(QTreeWidget* list, int column, double twips) {
   list->setColumnWidth(column, twipsToPixels(twips));

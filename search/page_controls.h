@@ -12,9 +12,14 @@ class QWidget;
 namespace netskim {
 
 // A report-style list with the given column captions and widths (twips); several rows may be
-// selected.
+// selected, and Ctrl+C copies the selected ones (see selectedRowsText).
 QTreeWidget* makeReportList(QWidget* page, const QStringList& columns,
                             std::initializer_list<int> columnWidths);
+
+// The selected rows in list order, one line each, their columns separated by tabs: what a
+// spreadsheet or an editor takes as a table. A tab or line end inside a column becomes a blank,
+// so that every row stays one line.
+QString selectedRowsText(const QTreeWidget* list);
 
 void setColumnWidthTwips(QTreeWidget* list, int column, double twips);
 // Each of the list's two columns takes half of its current width, less 50 twips.

@@ -44,8 +44,8 @@ bool SearchPage::stop() {
 
 void SearchPage::exchangeActivity(const QString& text) { context_.status.setPanel2(text); }
 
-void SearchPage::exchangeResponse(const std::string& body) {
-  receiveBody(body);
+void SearchPage::exchangeResponse(std::string body) {
+  receiveBody(std::move(body));
   returnToIdle(ActivityPanel::Emptied);
 }
 

@@ -11,6 +11,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -107,7 +108,7 @@ class SearchPage : public QFrame, private ExchangeListener {
   // The path and query of the request, built when the socket is connected.
   std::string requestPath(bool viaProxy) override = 0;
   // Puts the response body into the hidden box, which runs the page's parser.
-  virtual void receiveBody(const std::string& body) { bodyBox().set(body); }
+  virtual void receiveBody(std::string body) { bodyBox().set(std::move(body)); }
   // Puts the result display back to empty (a stop).
   virtual void resetResultDisplay() = 0;
 
@@ -117,7 +118,7 @@ class SearchPage : public QFrame, private ExchangeListener {
   enum class ActivityPanel { Emptied, Kept };
 
   void exchangeActivity(const QString& text) final;
-  void exchangeResponse(const std::string& body) final;
+  void exchangeResponse(std::string body) final;
   void exchangeFailed(int number, const QString& description) final;
   // The page at rest: "Closed" in panel 1, Search enabled, the timer stopped, the socket
   // closed; panel 2 emptied unless an error report keeps its last activity.

@@ -9,8 +9,8 @@ std::string joinProgramPath(std::string_view directory, std::string_view fileNam
   return path;
 }
 
-std::string settingsFilePath(std::string_view programDirectory) {
-  return joinProgramPath(programDirectory, "Netskim.ini");
+std::string settingsFilePath(std::string_view settingsDirectory) {
+  return joinProgramPath(settingsDirectory, "Netskim.ini");
 }
 
 }  // namespace netskim

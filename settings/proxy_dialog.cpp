@@ -28,9 +28,9 @@ Widget* named(Widget* widget, const char* name) {
 
 }  // namespace
 
-ProxyDialog::ProxyDialog(const std::string& programDirectory, MessageBoxes& messages,
+ProxyDialog::ProxyDialog(const std::string& settingsDirectory, MessageBoxes& messages,
                          SwitchSetter setSwitch, QWidget* owner)
-    : QDialog(owner), store_(programDirectory), messages_(messages),
+    : QDialog(owner), store_(settingsDirectory), messages_(messages),
       setSwitch_(std::move(setSwitch)) {
   setObjectName(QStringLiteral("Proxy"));
   setWindowTitle(QStringLiteral("Netskim - Options"));

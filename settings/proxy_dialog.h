@@ -24,7 +24,7 @@ class ProxyDialog : public QDialog {
  public:
   using SwitchSetter = std::function<void(const std::string& switchText)>;
 
-  ProxyDialog(const std::string& programDirectory, MessageBoxes& messages,
+  ProxyDialog(const std::string& settingsDirectory, MessageBoxes& messages,
               SwitchSetter setSwitch, QWidget* owner);
 
   QFrame* Frame1;

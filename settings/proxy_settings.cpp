@@ -11,8 +11,8 @@ constexpr std::string_view kOn = "on";
 
 }  // namespace
 
-ProxySettings::ProxySettings(std::string programDirectory)
-    : store_(std::move(programDirectory)) {
+ProxySettings::ProxySettings(std::string settingsDirectory)
+    : store_(std::move(settingsDirectory)) {
   ProxySwitch.onChange([this](const std::string&) { reload(); });
 }
 

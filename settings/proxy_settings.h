@@ -16,7 +16,7 @@ namespace netskim {
 // file says "on"; "off" keeps them in memory, unused.
 class ProxySettings {
  public:
-  explicit ProxySettings(std::string programDirectory);
+  explicit ProxySettings(std::string settingsDirectory);
   ProxySettings(const ProxySettings&) = delete;
   ProxySettings& operator=(const ProxySettings&) = delete;
 

@@ -17,12 +17,12 @@ constexpr std::string_view kValueKey = "Value";
 
 }  // namespace
 
-ProxyStore::ProxyStore(std::string programDirectory)
-    : programDirectory_(std::move(programDirectory)) {}
+ProxyStore::ProxyStore(std::string settingsDirectory)
+    : settingsDirectory_(std::move(settingsDirectory)) {}
 
 bool ProxyStore::fileExists() const {
   std::error_code error;
-  return std::filesystem::exists(settingsFilePath(programDirectory_), error);
+  return std::filesystem::exists(settingsFilePath(settingsDirectory_), error);
 }
 
 std::string ProxyStore::switchValue() const { return readValue(kSwitchSection); }
@@ -38,7 +38,7 @@ void ProxyStore::write(std::string_view switchValue, std::string_view host,
 
 std::string ProxyStore::readValue(std::string_view section) const {
   CIni ini;
-  ini.setFileName(settingsFilePath(programDirectory_));
+  ini.setFileName(settingsFilePath(settingsDirectory_));
   std::string value;
   ini.ReadValue(section, kValueKey, value);
   return value;
@@ -46,7 +46,7 @@ std::string ProxyStore::readValue(std::string_view section) const {
 
 void ProxyStore::writeValue(std::string_view section, std::string_view value) const {
   CIni ini;
-  ini.setFileName(settingsFilePath(programDirectory_));
+  ini.setFileName(settingsFilePath(settingsDirectory_));
   ini.WriteValue(section, kValueKey, value);
 }
 

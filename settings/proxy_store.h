@@ -7,10 +7,10 @@ namespace netskim {
 
 // The proxy settings as the settings file keeps them: the sections "ProxySwitch",
 // "ProxyHost" and "ProxyPort", each with the single key "Value". Every read and write goes
-// through a fresh CIni on the settings file of the program directory, its path built anew.
+// through a fresh CIni on the settings file of the settings directory, its path built anew.
 class ProxyStore {
  public:
-  explicit ProxyStore(std::string programDirectory);
+  explicit ProxyStore(std::string settingsDirectory);
 
   bool fileExists() const;
   // A value that cannot be read (no file, no key, an empty value) is the empty text.
@@ -27,7 +27,7 @@ class ProxyStore {
   std::string readValue(std::string_view section) const;
   void writeValue(std::string_view section, std::string_view value) const;
 
-  std::string programDirectory_;
+  std::string settingsDirectory_;
 };
 
 }  // namespace netskim

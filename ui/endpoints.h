@@ -14,7 +14,8 @@ struct Endpoints {
   std::string fileSearchHost = "www.ftpfinder.net";
   // Direct connections go to this port of a site (and of a checked page's host).
   uint16_t directPort = 80;
-  std::string helpSite = "http://www.netskim.net/help/";
+  // The help's address; empty, the default, opens the help page shipped with the program.
+  std::string helpSite;
   std::string homePage = "http://www.netskim.net/";
   std::string authorEmail = "author@netskim.net";
 };

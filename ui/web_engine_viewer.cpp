@@ -3,6 +3,7 @@
 #include <QNetworkProxy>
 #include <QUrl>
 
+#include <type_traits>
 #include <utility>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -98,8 +99,11 @@ void WebEngineViewer::setSilent(bool silent) {
   static_cast<SilentPage*>(view_->page())->setSilent(silent);
 }
 
-HtmlViewerFactory WebEngineViewer::factory() {
-  return [](QWidget* parent) { return std::make_unique<WebEngineViewer>(parent); };
-}
-
 }  // namespace netskim
+
+// The loader calls it through this type.
+static_assert(std::is_same_v<decltype(netskim_make_web_viewer), netskim::MakeWebViewer>);
+
+netskim::HtmlViewer* netskim_make_web_viewer(QWidget* parent) {
+  return new netskim::WebEngineViewer(parent);
+}

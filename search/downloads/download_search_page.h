@@ -75,7 +75,7 @@ class DownloadSearchPage : public SearchPage {
     explicit LinkResolution(DownloadSearchPage& page) : page_(page) {}
     std::string requestPath(bool) override { return page_.Text14.text(); }
     void exchangeActivity(const QString&) override {}
-    void exchangeResponse(const std::string& body) override { page_.openDownload(body); }
+    void exchangeResponse(std::string body) override { page_.openDownload(body); }
     void exchangeFailed(int number, const QString& description) override {
       page_.reportLinkFailure(number, description);
     }

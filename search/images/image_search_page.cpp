@@ -27,7 +27,7 @@ ImageSearchPage::ImageSearchPage(PageContext& context, QWidget* parent)
   Label11 = addLabel("Label11", QString::fromLatin1(kNoFoundCount), {6840, 240, 1815, 255});
   Label10 = addLabel("Label10", QStringLiteral("Search Speed:"), {5640, 600, 1095, 255});
   Label12 = addLabel("Label12", QString::fromLatin1(kNoSearchTime), {6840, 600, 1815, 255});
-  IMGViewer = context_.viewerFactory(this);
+  IMGViewer = std::make_unique<LateHtmlViewer>(context_.viewerFactory, this);
   place(IMGViewer->widget(), "IMGViewer", {45, 960, 8655, 3300})
       ->setAccessibleDescription(QStringLiteral("Image gallery"));
   Slider2 = place(makePageSlider(this, SliderTip::None), "Slider2", {1200, 4320, 6135, 255});
@@ -52,7 +52,7 @@ void ImageSearchPage::startSearch() {
 void ImageSearchPage::showBlankPageAtStartUp() {
   // Written anew at every start; a directory that cannot be written leaves the viewer showing
   // whatever the path gives.
-  writeBlankPage(context_.programDirectory);
+  writeBlankPage(context_.pagesDirectory);
   showBlankPage();
   IMGViewer->setSilent(true);
 }
@@ -80,9 +80,9 @@ std::string ImageSearchPage::requestPath(bool viaProxy) {
 }
 
 // The image box is emptied first, so its parser also runs once on the empty text.
-void ImageSearchPage::receiveBody(const std::string& body) {
+void ImageSearchPage::receiveBody(std::string body) {
   if (!Text9.empty()) Text9.set({});
-  Text9.set(body);
+  Text9.set(std::move(body));
 }
 
 void ImageSearchPage::showResults(const std::string& page) {
@@ -108,7 +108,7 @@ void ImageSearchPage::showResults(const std::string& page) {
 
 void ImageSearchPage::showGallery(const std::vector<Thumbnail>& thumbnails) {
   if (const std::optional<FileFailure> failed =
-          writeGalleryFiles(context_.programDirectory, thumbnails)) {
+          writeGalleryFiles(context_.pagesDirectory, thumbnails)) {
     context_.messages.show(this, MessageIcon::Exclamation, kProductName,
                            QStringLiteral("The image gallery could not be written to %1:\r\n%2")
                                .arg(QString::fromLocal8Bit(failed->path.c_str()),
@@ -122,7 +122,7 @@ void ImageSearchPage::showBlankPage() { showProgramFile(kBlankFrameFile); }
 
 void ImageSearchPage::showProgramFile(std::string_view fileName) {
   IMGViewer->navigate(
-      QString::fromLocal8Bit(joinProgramPath(context_.programDirectory, fileName).c_str()));
+      QString::fromLocal8Bit(joinProgramPath(context_.pagesDirectory, fileName).c_str()));
 }
 
 void ImageSearchPage::resetResultDisplay() { showBlankPage(); }

@@ -3,7 +3,7 @@
 #include "search/images/image_results.h"
 #include "search/search_page.h"
 #include "ui/hidden_text.h"
-#include "ui/html_viewer.h"
+#include "ui/late_html_viewer.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +21,7 @@ class ImageSearchPage : public SearchPage {
   ImageSearchPage(PageContext& context, QWidget* parent);
 
   void startSearch() override;
-  // Writes the blank page and points the silent viewer at it.
+  // Writes the blank page and points the silent viewer at it (once the viewer is made).
   void showBlankPageAtStartUp() override;
   HiddenText& bodyBox() override { return Text9; }
 
@@ -32,7 +32,8 @@ class ImageSearchPage : public SearchPage {
   QLabel* Label11;
   QLabel* Label10;
   QLabel* Label12;
-  std::unique_ptr<HtmlViewer> IMGViewer;
+  // Made when the tab is first shown; until then it keeps what it is told.
+  std::unique_ptr<LateHtmlViewer> IMGViewer;
   QSlider* Slider2;
 
   // Hidden working storage: the response body, the page limit, and the marker positions, image
@@ -43,7 +44,7 @@ class ImageSearchPage : public SearchPage {
 
  protected:
   std::string requestPath(bool viaProxy) override;
-  void receiveBody(const std::string& body) override;
+  void receiveBody(std::string body) override;
   void resetResultDisplay() override;
 
  private:

@@ -65,7 +65,7 @@ void PageCheckPage::fillChoicesAtStartUp() {
 
 std::string PageCheckPage::requestPath(bool) { return page_.path; }
 
-void PageCheckPage::receiveBody(const std::string& body) { Text6.set(pageText(body)); }
+void PageCheckPage::receiveBody(std::string body) { Text6.set(pageText(body)); }
 
 void PageCheckPage::showCheck(const std::string& text) {
   if (text.empty()) return;

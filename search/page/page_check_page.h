@@ -39,7 +39,7 @@ class PageCheckPage : public SearchPage {
  protected:
   std::string requestPath(bool viaProxy) override;
   // The body goes in without its quotes and tags.
-  void receiveBody(const std::string& body) override;
+  void receiveBody(std::string body) override;
   void resetResultDisplay() override;
 
  private:

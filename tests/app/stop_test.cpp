@@ -111,7 +111,7 @@ class StopTest : public QObject {
     TestWindow t;
     t.server.defaultReply = heldOpen();
     MainWindow& w = *t.window;
-    w.TabStrip1->tabs()->setCurrentIndex(2);
+    t.showImageTab();
     startRunning(t, &t.page<ImageSearchPage>());
     t.viewer()->navigations.clear();
     w.Toolbar1->actions()[3]->trigger();

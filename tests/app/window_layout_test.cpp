@@ -123,6 +123,20 @@ class WindowLayoutTest : public QObject {
     // Half the recorded width halves every width: 4327 twips, in whole pixels.
     QCOMPARE(twipsOf(t.page<PageCheckPage>().ListView2).width(), 4320);
   }
+
+  void theViewerMadeLaterFillsItsPlaceAsTheWindowScales() {
+    TestWindow t;
+    MainWindow& w = *t.window;
+    showAndSettle(w);
+    w.setOuterSizeTwips(2 * 9120, 6510);
+    t.showImageTab();
+    QWidget* place = w.findChild<QWidget*>("IMGViewer");
+    QVERIFY(waitUntil([&] { return twipsOf(place).width() == 2 * 8655; }));
+    QCOMPARE(t.viewer()->widget()->geometry(), place->rect());
+    w.setOuterSizeTwips(9120, 6510);
+    QVERIFY(waitUntil([&] { return twipsOf(place).width() == 8655; }));
+    QCOMPARE(t.viewer()->widget()->geometry(), place->rect());
+  }
 };
 
 NETSKIM_TEST_MAIN(WindowLayoutTest)

@@ -12,7 +12,6 @@
 #include "test_window.h"
 #include "ui/status_panels.h"
 #include "ui/twips.h"
-#include "ui/web_engine_viewer.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -185,8 +184,11 @@ class WindowTest : public QObject {
     }
   }
 
+  // The shipped help page, which opens while no help address is set, is help_test's.
   void opensTheAddressesOfTheHelpMenuAndToolbar() {
     TestWindow t;
+    t.endpoints.helpSite = "http://help.netskim.test/";
+    t.restart();
     t.window->contentmnu->trigger();
     t.window->emailauth->trigger();
     t.window->webpage->trigger();
@@ -251,27 +253,56 @@ class WindowTest : public QObject {
     FakeMessageBoxes messages;
     FakeUrlOpener urls;
     MainWindow window(
-        Services{messages, urls, fakeViewerFactory(), Endpoints{}, "/nonexistent/netskim"});
+        Services{messages, urls, fakeViewerFactory(), Endpoints{}, "/nonexistent/netskim",
+                 "/nonexistent/netskim"});
+    window.show();
+    window.TabStrip1->tabs()->setCurrentIndex(2);
     auto* images = dynamic_cast<ImageSearchPage*>(window.pages()[2]);
-    auto* viewer = dynamic_cast<FakeHtmlViewer*>(images->IMGViewer.get());
+    auto* viewer = dynamic_cast<FakeHtmlViewer*>(images->IMGViewer->viewer());
     QCOMPARE(viewer->navigations, QStringList({"/nonexistent/netskim/blank.html"}));
     QVERIFY(messages.shown.isEmpty());
   }
 
-  void pointsTheSilentViewerAtTheBlankPage() {
+  void makesTheViewerWhenTheImageTabIsFirstShown() {
     TestWindow t;
+    MainWindow& w = *t.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The blank page is written at start; the viewer waits for its tab.
+    QVERIFY(!readFile(t.directory.path() + "/blank.html").isEmpty());
+    QCOMPARE(t.viewersMade, 0);
+    w.TabStrip1->tabs()->setCurrentIndex(2);
+    QCOMPARE(t.viewersMade, 1);
     QCOMPARE(t.viewer()->navigations, QStringList({t.directory.path() + "/blank.html"}));
     QVERIFY(t.viewer()->silent);
+
+    // It fills the place laid out for it and tells what it is for.
+    QWidget* place = w.findChild<QWidget*>("IMGViewer");
+    QWidget* shown = t.viewer()->widget();
+    QCOMPARE(shown->parentWidget(), place);
+    QVERIFY(shown->isVisible());
+    QCOMPARE(shown->geometry(), place->rect());
+    QCOMPARE(place->accessibleDescription(), QStringLiteral("Image gallery"));
+    QCOMPARE(shown->accessibleDescription(), QStringLiteral("Image gallery"));
+
+    // Brought to the front again, the tab keeps its viewer.
+    w.TabStrip1->tabs()->setCurrentIndex(0);
+    w.TabStrip1->tabs()->setCurrentIndex(2);
+    QCOMPARE(t.viewersMade, 1);
   }
 
   void showsTheBlankFramesetInTheRealViewer() {
     TestWindow t(true);
-    auto* viewer = dynamic_cast<WebEngineViewer*>(t.page<ImageSearchPage>().IMGViewer.get());
-    QSignalSpy loaded(viewer->view(), &QWebEngineView::loadFinished);
+    t.showImageTab();
+    // The viewer the module made: its widget is the browser's view.
+    auto* view =
+        qobject_cast<QWebEngineView*>(t.page<ImageSearchPage>().IMGViewer->viewer()->widget());
+    QVERIFY(view);
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
     QVERIFY(loaded.wait(20000));
     QCOMPARE(loaded.first().first().toBool(), true);
     QVariant frameName;
-    viewer->view()->page()->runJavaScript(
+    view->page()->runJavaScript(
         "window.frames.length + ':' + window.frames[0].name + ':' + "
         "window.frames[0].document.body.childElementCount",
         [&](const QVariant& result) { frameName = result; });
@@ -281,7 +312,10 @@ class WindowTest : public QObject {
 
   void opensBlankTargetsInAViewerWindowOfTheirOwn() {
     TestWindow t(true);
-    auto* viewer = dynamic_cast<WebEngineViewer*>(t.page<ImageSearchPage>().IMGViewer.get());
+    t.showImageTab();
+    HtmlViewer* viewer = t.page<ImageSearchPage>().IMGViewer->viewer();
+    auto* view = qobject_cast<QWebEngineView*>(viewer->widget());
+    QVERIFY(view);
     QFile page(t.directory.path() + "/links.html");
     QVERIFY(page.open(QIODevice::WriteOnly));
     page.write("<html><body><a id=big target=_blank href=blank.html>image</a></body></html>");
@@ -289,8 +323,8 @@ class WindowTest : public QObject {
     viewer->navigate(page.fileName());
     bool linkShown = false;
     QVERIFY(waitUntil([&] {
-      viewer->view()->page()->runJavaScript("document.getElementById('big') !== null",
-                                            [&](const QVariant& r) { linkShown = r.toBool(); });
+      view->page()->runJavaScript("document.getElementById('big') !== null",
+                                  [&](const QVariant& r) { linkShown = r.toBool(); });
       return linkShown;
     }, 20000));
     const auto viewerWindows = [] {
@@ -300,7 +334,7 @@ class WindowTest : public QObject {
       return count;
     };
     QCOMPARE(viewerWindows(), 0);
-    viewer->view()->page()->runJavaScript("document.getElementById('big').click()");
+    view->page()->runJavaScript("document.getElementById('big').click()");
     QVERIFY(waitUntil([&] { return viewerWindows() == 1; }, 10000));
   }
 

@@ -30,7 +30,7 @@ class RecordingListener : public ExchangeListener {
   void exchangeActivity(const QString& text) override {
     if (activity.isEmpty() || activity.last() != text) activity << text;
   }
-  void exchangeResponse(const std::string& b) override { body = b; }
+  void exchangeResponse(std::string b) override { body = std::move(b); }
   void exchangeFailed(int number, const QString& description) override {
     failure = Failure{number, description};
     if (whileReporting) whileReporting();
@@ -126,8 +126,8 @@ class HttpExchangeTest : public QObject {
     QTest::newRow("redirect") << QByteArray("HTTP/1.1 302 Found\r\nLocation: /x\r\n\r\nmoved")
                               << QByteArray("moved");
     QTest::newRow("no header block") << QByteArray("just text") << QByteArray("just text");
-    QTest::newRow("closed inside the headers")
-        << QByteArray("HTTP/1.1 200 OK\r\nContent-Ty") << QByteArray("HTTP/1.1 200 OK\r\nContent-Ty");
+    QTest::newRow("bare line ends") << QByteArray("HTTP/1.1 200 OK\nA: b\n\nbody")
+                                    << QByteArray("HTTP/1.1 200 OK\nA: b\n\nbody");
   }
 
   void cutsTheHeaderBlock() {
@@ -144,15 +144,38 @@ class HttpExchangeTest : public QObject {
     QCOMPARE(e.exchange.stateCode(), int(StateClosed));
   }
 
-  void aServerThatClosesAtOnceHandsOverTheEmptyText() {
+  // A response that never got past its header block, or never began, is no page: the
+  // server's close is reported as the error it is.
+  void aResponseCutOffBeforeItsBodyIsAnError_data() {
+    QTest::addColumn<QByteArray>("response");
+    QTest::addColumn<bool>("closeAtOnce");
+    QTest::addColumn<QString>("description");
+    const QString cutOff =
+        QStringLiteral("The connection closed before the response headers were complete");
+    QTest::newRow("closed inside the headers")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Ty") << false << cutOff;
+    QTest::newRow("status line only") << QByteArray("HTTP/1.1 200 OK") << false << cutOff;
+    QTest::newRow("closed at once")
+        << QByteArray() << true
+        << QStringLiteral("The server closed the connection without sending a response");
+  }
+
+  void aResponseCutOffBeforeItsBodyIsAnError() {
+    QFETCH(QByteArray, response);
+    QFETCH(bool, closeAtOnce);
+    QFETCH(QString, description);
     LoopbackServer server;
     Reply reply;
-    reply.closeAtOnce = true;
+    reply.bytes = response;
+    reply.closeAtOnce = closeAtOnce;
     server.queue(reply);
     Exchange e;
     QVERIFY(e.run(server));
-    QCOMPARE(e.listener.body, std::optional<std::string>(""));
-    QVERIFY(!e.listener.failure);
+    QVERIFY(!e.listener.body);
+    QVERIFY(e.listener.failure);
+    QCOMPARE(e.listener.failure->number, 1);
+    QCOMPARE(e.listener.failure->description, description);
+    QCOMPARE(e.exchange.stateCode(), int(StateClosed));
   }
 
   void reportsItsActivityInOrder() {

@@ -22,6 +22,28 @@ TEST(ResponseBody, CutsAtTheFirstEmptyLine) {
   for (const auto& c : cases) EXPECT_EQ(responseBody(c.response), c.body) << c.response;
 }
 
+TEST(ResponseEnd, ACutOffHeaderBlockIsNoResponse) {
+  const struct {
+    std::string_view response;
+    ResponseEnd end;
+  } cases[] = {
+      {"HTTP/1.1 200 OK\r\nA: b\r\n\r\n<p>x</p>", ResponseEnd::HandedOver},
+      {"HTTP/1.1 200 OK\r\n\r\n", ResponseEnd::HandedOver},
+      {"HTTP/1.1 200 OK\nA: b\n\nbody", ResponseEnd::HandedOver},
+      {"HTTP/1.1 200 OK\nA: b\n\r\nbody", ResponseEnd::HandedOver},
+      {"HTTP/1.1 200 OK\r\nContent-Ty", ResponseEnd::HeadersCutOff},
+      {"HTTP/1.1 200 OK\r\nA: b\r\n", ResponseEnd::HeadersCutOff},
+      {"HTTP/1.1 200 OK\r\n\r", ResponseEnd::HeadersCutOff},
+      {"HTTP/", ResponseEnd::HeadersCutOff},
+      // Without a status line there is no header block to judge.
+      {"<html>no header block at all", ResponseEnd::HandedOver},
+      {"http/1.1 200 OK\r\nA", ResponseEnd::HandedOver},
+      {"HTTP", ResponseEnd::HandedOver},
+      {"", ResponseEnd::NothingArrived},
+  };
+  for (const auto& c : cases) EXPECT_EQ(judgeResponseEnd(c.response), c.end) << c.response;
+}
+
 TEST(RequestLine, TakesTheAbsoluteFormThroughAProxy) {
   EXPECT_EQ(requestLine("www.site.test", "/search?q=a", false), "GET /search?q=a HTTP/1.1");
   EXPECT_EQ(requestLine("www.site.test", "/search?q=a", true),

@@ -155,6 +155,8 @@ class ProxyTest : public QObject {
 
   void tickingAndOkStoresTheProxyAndTheNextExchangeUsesIt() {
     TestWindow t;
+    // The image tab has been shown, so its viewer is there to be told.
+    t.showImageTab();
     QVERIFY(actOnProxyDialog(t, [&](ProxyDialog& d) {
       QTest::mouseClick(d.Check1, Qt::LeftButton);
       QVERIFY(d.Check1->isChecked());
@@ -172,6 +174,22 @@ class ProxyTest : public QObject {
     QVERIFY(goesThroughTheProxy(t));
     // The image viewer goes the same way from now on.
     QVERIFY(t.viewer()->routes.back() == (ProxyRoute{"on", "127.0.0.1", t.server.port()}));
+  }
+
+  void aViewerMadeLaterIsToldTheLastRouteOnly() {
+    TestWindow t;
+    for (const QString& port : {QStringLiteral("1111"), serverPort(t)}) {
+      QVERIFY(actOnProxyDialog(t, [&](ProxyDialog& d) {
+        d.Check1->setChecked(true);
+        type(d.Text1, "127.0.0.1");
+        type(d.Text2, port);
+        QTest::mouseClick(d.Command1, Qt::LeftButton);
+      }));
+    }
+    QCOMPARE(t.viewersMade, 0);
+    t.showImageTab();
+    QCOMPARE(t.viewer()->routes.size(), size_t(1));
+    QVERIFY(t.viewer()->routes.front() == (ProxyRoute{"on", "127.0.0.1", t.server.port()}));
   }
 
   void okWhileOnReloadsTheNewHostAndPort() {
@@ -304,7 +322,8 @@ class ProxyTest : public QObject {
     QCOMPARE(QString::fromStdString(t.window->proxySettings().ProxySwitch.text()), switchText);
     QCOMPARE(QString::fromStdString(t.window->proxySettings().host), host);
     QCOMPARE(int(t.window->proxySettings().port), port);
-    // The image viewer was told the route once, at start-up.
+    // The image viewer, made when its tab is shown, is told the start-up route once.
+    t.showImageTab();
     QCOMPARE(t.viewer()->routes.size(), size_t(1));
     QVERIFY(t.viewer()->routes.front() == t.window->proxySettings().route());
     // The dialog opens ticked exactly when the proxy was loaded; start-up wrote nothing.

@@ -6,10 +6,23 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 #include <memory>
 #include <utility>
 
 namespace netskim::test {
+namespace {
+
+// A close with a zero linger time makes the system send a reset instead of a close.
+void resetConnection(QTcpSocket* socket) {
+  const linger now{1, 0};
+  setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now,
+             sizeof now);
+  socket->abort();
+}
+
+}  // namespace
 
 Reply Reply::ok(const QByteArray& body) {
   Reply reply;
@@ -53,6 +66,13 @@ void LoopbackServer::send(QTcpSocket* socket, const Reply& reply) {
   auto finish = [this, reply](QTcpSocket* s) {
     if (reply.floodTo > 0) {
       flood(s, reply.floodTo - reply.bytes.size());
+    } else if (reply.resetAfter) {
+      s->flush();
+      // Late enough for the bytes to have arrived on the other side first.
+      QPointer<QTcpSocket> guarded(s);
+      QTimer::singleShot(50, s, [guarded] {
+        if (guarded) resetConnection(guarded);
+      });
     } else if (reply.closeAfter) {
       s->disconnectFromHost();
     } else {

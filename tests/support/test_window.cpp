@@ -1,8 +1,11 @@
 #include "test_window.h"
 
+#include "app/tab_strip.h"
+#include "app/web_viewer_module.h"
 #include "search/images/image_search_page.h"
 #include "tls_server.h"
-#include "ui/web_engine_viewer.h"
+
+#include <algorithm>
 
 namespace netskim::test {
 
@@ -17,8 +20,17 @@ void TestWindow::restart() {
 }
 
 Services TestWindow::services() {
-  Services seams{messages, urls, realViewer_ ? WebEngineViewer::factory() : fakeViewerFactory(),
-                 endpoints, directory.path().toStdString()};
+  // The real viewer from its module beside the built program, loaded as the program loads it.
+  const HtmlViewerFactory make =
+      realViewer_
+          ? webViewerModuleFactory(webViewerModuleLocations(NETSKIM_BUILT_PROGRAM_DIRECTORY))
+          : fakeViewerFactory();
+  const HtmlViewerFactory counted = [this, make](QWidget* parent) {
+    ++viewersMade;
+    return make(parent);
+  };
+  Services seams{messages, urls, counted, endpoints, directory.path().toStdString(),
+                 directory.path().toStdString(), helpPageLocations};
   seams.registry = registry;
   // Secure pages come from the tests' own TLS servers.
   seams.trustedCertificates = TlsServer::testAuthority();
@@ -35,7 +47,14 @@ Services TestWindow::services() {
 }
 
 FakeHtmlViewer* TestWindow::viewer() const {
-  return dynamic_cast<FakeHtmlViewer*>(page<ImageSearchPage>().IMGViewer.get());
+  return dynamic_cast<FakeHtmlViewer*>(page<ImageSearchPage>().IMGViewer->viewer());
+}
+
+void TestWindow::showImageTab() {
+  const auto& pages = window->pages();
+  const auto images = std::find(pages.begin(), pages.end(), &page<ImageSearchPage>());
+  window->show();
+  window->TabStrip1->tabs()->setCurrentIndex(static_cast<int>(images - pages.begin()));
 }
 
 void TestWindow::useProxy() {

@@ -12,13 +12,14 @@
 
 namespace netskim::test {
 
-// The real main window with fakes at its seams, a program directory of its own and every
-// site host pointed at a loopback server.
+// The real main window with fakes at its seams, a directory of its own for the settings file
+// and the generated pages (as a program in a directory it may write to has) and every site
+// host pointed at a loopback server.
 struct TestWindow {
   explicit TestWindow(bool realViewer = false);
 
-  // Closes the window and starts it again in the same program directory, as a new start of
-  // the program would.
+  // Closes the window and starts it again with the same directory, as a new start of the
+  // program would.
   void restart();
 
   // The window's tab page of the given class.
@@ -28,7 +29,11 @@ struct TestWindow {
       if (auto* found = dynamic_cast<Page*>(each)) return *found;
     qFatal("the window has no such page");
   }
+  // The image tab's fake viewer; none before the tab was first shown.
   FakeHtmlViewer* viewer() const;
+  // Shows the window with the image tab in front, as a user's click on its tab does: the
+  // tab's viewer is made then.
+  void showImageTab();
   // Points the proxy at the loopback server, as the settings file would.
   void useProxy();
 
@@ -38,6 +43,9 @@ struct TestWindow {
   LoopbackServer server;
   // Every site host is the loopback server; a restart() takes changes made here.
   Endpoints endpoints;
+  // Where the shipped help page is looked for; none unless a test lays one out (a restart()
+  // takes changes made here).
+  QStringList helpPageLocations;
   // The About box's system information tool: the registry it looks in, the files that exist,
   // every path it asked about and every program it started.
   std::shared_ptr<FakeRegistry> registry = std::make_shared<FakeRegistry>();
@@ -45,6 +53,8 @@ struct TestWindow {
   QStringList fileTests;
   QStringList startedPrograms;
   bool programsStart = true;
+  // How many viewers the viewer factory has made.
+  int viewersMade = 0;
   std::unique_ptr<MainWindow> window;
 
  private:

@@ -9,7 +9,6 @@
 #include "tests/search/images/image_result_page.h"
 #include "tools/demo-sites/http_message.h"
 #include "tools/demo-sites/image_results_page.h"
-#include "ui/web_engine_viewer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,7 +30,8 @@ Reply page(const std::string& body, std::string_view type = "text/html") {
   return reply;
 }
 
-// The window on a settings file whose proxy is `proxy`, the image host out of direct reach.
+// The window on a settings file whose proxy is `proxy`, the image host out of direct reach,
+// shown with the image tab in front.
 void startThroughProxy(TestWindow& t, const LoopbackServer& proxy) {
   QFile settings(t.directory.path() + "/Netskim.ini");
   QVERIFY(settings.open(QIODevice::WriteOnly));
@@ -40,10 +40,12 @@ void startThroughProxy(TestWindow& t, const LoopbackServer& proxy) {
   settings.close();
   t.endpoints.imageSearchHost = kImageHost;
   t.restart();
+  t.showImageTab();
 }
 
+// The viewer the module made: its widget is the browser's view.
 QWebEngineView* view(TestWindow& t) {
-  return dynamic_cast<WebEngineViewer*>(t.page<ImageSearchPage>().IMGViewer.get())->view();
+  return qobject_cast<QWebEngineView*>(t.page<ImageSearchPage>().IMGViewer->viewer()->widget());
 }
 
 // Runs a script in the viewer and waits for its answer.

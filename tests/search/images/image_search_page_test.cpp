@@ -22,7 +22,16 @@ using namespace netskim::test;
 
 namespace {
 
-using Fixture = WindowPageFixture<ImageSearchPage>;
+using HiddenTab = WindowPageFixture<ImageSearchPage>;
+
+// The window shown with the image tab in front, so that the tab's viewer has been made.
+struct Fixture : HiddenTab {
+  Fixture() { showImageTab(); }
+  void restart() {
+    WindowPageFixture::restart();
+    showImageTab();
+  }
+};
 
 std::vector<demo::Entry> entries(int count) {
   std::vector<demo::Entry> rows;
@@ -47,14 +56,14 @@ QByteArray readFile(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
-QString inDirectory(const Fixture& t, std::string_view name) {
+QString inDirectory(const HiddenTab& t, std::string_view name) {
   return t.directory.path() + "/" + QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
-FakeHtmlViewer& viewer(const Fixture& t) { return *t.viewer(); }
+FakeHtmlViewer& viewer(const HiddenTab& t) { return *t.viewer(); }
 
 // Types the keywords and presses Enter; waits until the answer has been shown.
-void search(Fixture& t, const QString& keywords) {
+void search(HiddenTab& t, const QString& keywords) {
   const int before = t.server.requests().size();
   t.page->Text7->setText(keywords);
   QTest::keyClick(t.page->Text7, Qt::Key_Return);
@@ -198,6 +207,19 @@ class ImageSearchPageTest : public QObject {
     QCOMPARE(t.page->Text8.text(), std::string("10"));
     QCOMPARE(t.page->Label11->text(), QStringLiteral("0"));
     QVERIFY(t.page->List7.empty());
+  }
+
+  void aGalleryAskedForBeforeTheViewerIsMadeIsWhatItFirstShows() {
+    // Only a test reaches the keyword box of a tab never shown.
+    HiddenTab t;
+    t.server.queue(imagesPage("95", 3));
+    search(t, "pic");
+    QCOMPARE(t.page->Label11->text(), QStringLiteral("95"));
+    QCOMPARE(t.viewersMade, 0);
+    t.showImageTab();
+    QCOMPARE(t.viewersMade, 1);
+    QCOMPARE(viewer(t).navigations, QStringList({inDirectory(t, kGalleryFrameFile)}));
+    QVERIFY(viewer(t).silent);
   }
 
   void aPageChangeBlanksTheViewerUntilTheGalleryComes() {

@@ -1,0 +1,78 @@
+#include "app/web_viewer_module.h"
+
+#include "ui/web_engine_viewer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLibrary>
+
+#include <memory>
+#include <optional>
+
+namespace netskim {
+namespace {
+
+// The gallery's place when the module could not be loaded: the tab stays usable, its result
+// list and status work, and the place says why no pictures show.
+class UnloadedViewer : public HtmlViewer {
+ public:
+  UnloadedViewer(const QString& reason, QWidget* parent)
+      : label_(new QLabel(QStringLiteral("The image viewer could not be loaded: %1").arg(reason),
+                          parent)) {
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setWordWrap(true);
+    label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  }
+  QWidget* widget() override { return label_; }
+  void navigate(const QString&) override {}
+  void setSilent(bool) override {}
+  void useRoute(const ProxyRoute&) override {}
+
+ private:
+  QLabel* label_;
+};
+
+// The module's viewer maker, or why there is none.
+struct LoadedModule {
+  MakeWebViewer* make = nullptr;
+  QString failure;
+};
+
+LoadedModule load(const QStringList& locations) {
+  QStringList failures;
+  for (const QString& path : locations) {
+    // Only the file itself: QLibrary would also try other prefixes and suffixes of the name.
+    if (!QFileInfo(path).isFile()) continue;
+    // Never unloaded: its viewers and the browser's threads outlive any one factory.
+    QLibrary module(path);
+    if (auto* make = reinterpret_cast<MakeWebViewer*>(module.resolve(kMakeWebViewerSymbol)))
+      return {make, {}};
+    failures << module.errorString();
+  }
+  if (failures.isEmpty())
+    return {nullptr,
+            QStringLiteral("it is not at %1").arg(locations.join(QStringLiteral(" or ")))};
+  return {nullptr, failures.join(QStringLiteral("; "))};
+}
+
+}  // namespace
+
+QStringList webViewerModuleLocations(const QString& programDirectory) {
+  const QDir program(programDirectory);
+  // NETSKIM_INSTALLED_WEB_VIEWER_MODULE is the installed module's path from the installed
+  // program's directory, as the build's install directories place them ("../lib/netskim/...").
+  return {QDir::cleanPath(program.filePath(QStringLiteral(NETSKIM_WEB_VIEWER_MODULE))),
+          QDir::cleanPath(program.filePath(QStringLiteral(NETSKIM_INSTALLED_WEB_VIEWER_MODULE)))};
+}
+
+HtmlViewerFactory webViewerModuleFactory(const QStringList& locations) {
+  auto module = std::make_shared<std::optional<LoadedModule>>();
+  return [locations, module](QWidget* parent) -> std::unique_ptr<HtmlViewer> {
+    if (!*module) *module = load(locations);
+    if ((*module)->make) return std::unique_ptr<HtmlViewer>((*module)->make(parent));
+    return std::make_unique<UnloadedViewer>((*module)->failure, parent);
+  };
+}
+
+}  // namespace netskim

@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The installed program keeps its proxy settings across a restart when it cannot write to its
+# own directory. The build is installed into a temporary prefix, made read-only, and the
+# program is started from there on a virtual display: the Proxy dialog is filled in through
+# the keyboard, as a user would, pointing the proxy at the demo sites on a loopback port; the
+# program quits and starts again, and its next web search must reach the demo sites, which log
+# every request they answer; then its image tab is brought to the front, and the program must
+# load the image viewer's module from where the install put it. Its settings file and its
+# generated pages go to the user's directories, and nothing is written into the prefix.
+#
+#   installed_program_test.sh BUILD_DIR DEMO_SITES_PROGRAM
+#
+# Root may write into any directory, so as root the program runs as the user nobody, with a
+# home of the test's own.
+set -euo pipefail
+
+if [ "${1:-}" = --on-display ]; then
+  on_display=1
+  shift
+else
+  on_display=0
+fi
+
+fail() {
+  echo "installed_program_test: $*" >&2
+  for log in "$work"/program.log "$work"/sites.log; do
+    [ -s "$log" ] && { echo "--- $log" >&2; tail -n 40 "$log" >&2; }
+  done
+  exit 1
+}
+
+# Runs the command every tenth of a second until it succeeds; fails after about the seconds
+# given.
+wait_for() {
+  local what=$1 seconds=$2
+  shift 2
+  local tries=$((seconds * 10))
+  while ! "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || fail "timed out waiting for $what"
+    sleep 0.1
+  done
+}
+
+# ---- On the virtual display: the two runs of the program.
+if [ "$on_display" = 1 ]; then
+  work=$1
+  port=$2
+  prefix=$work/prefix
+  home=$work/home
+  as_user=()
+  if [ "$(id -u)" -eq 0 ]; then
+    as_user=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups --)
+    # The display's key, which xvfb-run made for root alone.
+    chown nobody "$XAUTHORITY"
+  fi
+  program=
+
+  # The embedded viewer's sandbox cannot start in every container; it is Qt's own switch.
+  start_program() {
+    "${as_user[@]}" env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+      XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share" \
+      XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1 \
+      "$prefix/bin/netskim" >>"$work/program.log" 2>&1 &
+    program=$!
+  }
+  running() { kill -0 "$program" 2>/dev/null; }
+  stopped() { ! running; }
+  visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1; }
+  main_window_shown() { running || fail "the program ended"; [ -n "$(visible_window '^Netskim$')" ]; }
+
+  # Without a window manager nothing gives a window the keyboard, so every step first gives it
+  # to the main window, then presses its keys; a step is repeated until its effect shows, in
+  # case the keys came before the window could take them.
+  press_in_main_window() {
+    local window
+    window=$(visible_window '^Netskim$')
+    [ -n "$window" ] && xdotool windowfocus --sync "$window" key --delay 50 "$@" 2>/dev/null
+  }
+  step() {
+    local what=$1 effect=$2
+    shift 2
+    local attempt
+    for attempt in 1 2 3 4 5; do
+      press_in_main_window "$@" || true
+      for _ in $(seq 30); do
+        "$effect" && return 0
+        sleep 0.1
+      done
+    done
+    fail "no effect of $what"
+  }
+
+  dialog=
+  dialog_shown() { dialog=$(visible_window '^Netskim - Options$'); [ -n "$dialog" ]; }
+  settings=$home/.config/Netskim/Netskim.ini
+  proxy_stored() { grep -qx "Value=$port" "$settings" 2>/dev/null; }
+  searched_through_proxy() { grep -q 'GET http://www.google.com/search?.*q=library' "$work/sites.log"; }
+  viewer_loaded() {
+    grep -q " $prefix/lib/\(.*/\)\?netskim/libnetskim_web_viewer.so$" "/proc/$program/maps"
+  }
+
+  # First run: View > Proxy, tick Enable Proxy, host and port, OK; then File > Exit.
+  start_program
+  wait_for "the main window" 30 main_window_shown
+  step "View > Proxy" dialog_shown alt+v p
+  xdotool windowfocus --sync "$dialog"
+  xdotool key --delay 50 space Tab
+  xdotool type --delay 20 127.0.0.1
+  xdotool key --delay 50 Tab
+  xdotool type --delay 20 "$port"
+  xdotool key Return
+  wait_for "the proxy in $settings" 10 proxy_stored
+  step "File > Exit" stopped alt+f x
+  wait "$program" || fail "the first run did not end cleanly"
+
+  # Second run: a web search for "library", which only the proxy can answer; then the image
+  # tab, the third, whose first showing loads the viewer's module.
+  start_program
+  wait_for "the main window of the second run" 30 main_window_shown
+  step "a web search" searched_through_proxy ctrl+a l i b r a r y Return
+  ! viewer_loaded || fail "the viewer's module was loaded before the image tab was shown"
+  step "the image tab" viewer_loaded ctrl+Tab ctrl+Tab
+  main_window_shown || fail "the program ended when the image tab was shown"
+  step "File > Exit" stopped alt+f x
+  wait "$program" || fail "the second run did not end cleanly"
+  exit 0
+fi
+
+# ---- The install and the demo sites; then the two runs on a virtual display.
+build=$1
+demo_sites=$2
+for tool in xvfb-run xdotool setpriv; do
+  command -v "$tool" >/dev/null ||
+    { echo "installed_program_test: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+sites=
+cleanup() {
+  [ -n "$sites" ] && kill "$sites" 2>/dev/null
+  chmod -R u+w "$work" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# Reached by the program's user; what lies inside belongs to the test.
+chmod 755 "$work"
+prefix=$work/prefix
+home=$work/home
+mkdir -p "$home/runtime"
+chmod 700 "$home/runtime"
+if [ "$(id -u)" -eq 0 ]; then chown -R nobody "$home"; fi
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "the install failed"
+chmod -R a-w "$prefix"
+before=$(find "$prefix" -printf '%p %s %T@\n' | sort)
+
+"$demo_sites" --port 0 --port-file "$work/port" --log >/dev/null 2>"$work/sites.log" &
+sites=$!
+wait_for "the demo sites' port" 10 test -s "$work/port"
+
+xvfb-run -a -s '-screen 0 1024x768x24' -f "$work/Xauthority" \
+  bash "$0" --on-display "$work" "$(cat "$work/port")" || exit 1
+
+# Kept where the user's own directories are, and nothing written beside the program.
+grep -qx 'Value=on' "$home/.config/Netskim/Netskim.ini" || fail "the proxy switch was not stored"
+[ -s "$home/.cache/Netskim/blank.html" ] || fail "the blank page is not in the user's cache directory"
+[ "$(find "$prefix" -printf '%p %s %T@\n' | sort)" = "$before" ] || fail "the prefix was written to"
+echo "installed_program_test: the installed program kept its proxy settings across a restart" \
+  "and loaded its image viewer"
