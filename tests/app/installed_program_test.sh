@@ -159,7 +159,9 @@ before=$(find "$prefix" -printf '%p %s %T@\n' | sort)
 sites=$!
 wait_for "the demo sites' port" 10 test -s "$work/port"
 
-xvfb-run -a -s '-screen 0 1024x768x24' -f "$work/Xauthority" \
+# xvfb-run -a takes the first free display from the one given; two of them started at once
+# from the same number can both take it, so this one starts from a number of its own.
+xvfb-run -a -n $((100 + RANDOM % 800)) -s '-screen 0 1024x768x24' -f "$work/Xauthority" \
   bash "$0" --on-display "$work" "$(cat "$work/port")" || exit 1
 
 # Kept where the user's own directories are, and nothing written beside the program.
