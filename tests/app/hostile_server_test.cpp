@@ -128,7 +128,8 @@ QString errorBox(int number, const QString& description) {
   return QStringLiteral("Error occurred.\r\nError #: %1\r\n").arg(number) + description;
 }
 
-const QString kCutOff = errorBox(1, "The connection closed before the response headers were complete");
+const QString kCutOff =
+    errorBox(1, "The connection closed before the response headers were complete");
 
 }  // namespace
 
@@ -180,7 +181,8 @@ class HostileServerTest : public QObject {
     };
     for (const Tab& tab : tabs()) {
       for (const auto& b : behaviours) {
-        QTest::addRow("%s, %s", tab.name, b.behaviour) << tab.index << b.reply << b.error << b.body;
+        QTest::addRow("%s, %s", tab.name, b.behaviour)
+            << tab.index << b.reply << b.error << b.body;
       }
     }
   }
