@@ -1,20 +1,19 @@
 #include "app/help_page.h"
 
+#include "app/shipped_file.h"
+
 #include "ui/message_boxes.h"
 #include "ui/url_opener.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
 namespace netskim {
 
 QStringList helpPageLocations(const QString& programDirectory) {
-  const QDir program(programDirectory);
-  // NETSKIM_INSTALLED_HELP_PAGE is the installed page's path from the installed program's
-  // directory, as the build's install directories place them ("../share/netskim/...").
-  return {QDir::cleanPath(program.filePath(QStringLiteral("help/index.html"))),
-          QDir::cleanPath(program.filePath(QStringLiteral(NETSKIM_INSTALLED_HELP_PAGE)))};
+  // NETSKIM_INSTALLED_HELP_PAGE is set by the build from its install directories.
+  return shippedFileLocations(programDirectory, QStringLiteral("help/index.html"),
+                              QStringLiteral(NETSKIM_INSTALLED_HELP_PAGE));
 }
 
 void openHelp(UrlOpener& urls, MessageBoxes& messages, QWidget* parent,

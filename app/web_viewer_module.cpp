@@ -1,8 +1,9 @@
 #include "app/web_viewer_module.h"
 
+#include "app/shipped_file.h"
+
 #include "ui/web_engine_viewer.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
@@ -59,11 +60,9 @@ LoadedModule load(const QStringList& locations) {
 }  // namespace
 
 QStringList webViewerModuleLocations(const QString& programDirectory) {
-  const QDir program(programDirectory);
-  // NETSKIM_INSTALLED_WEB_VIEWER_MODULE is the installed module's path from the installed
-  // program's directory, as the build's install directories place them ("../lib/netskim/...").
-  return {QDir::cleanPath(program.filePath(QStringLiteral(NETSKIM_WEB_VIEWER_MODULE))),
-          QDir::cleanPath(program.filePath(QStringLiteral(NETSKIM_INSTALLED_WEB_VIEWER_MODULE)))};
+  // NETSKIM_INSTALLED_WEB_VIEWER_MODULE is set by the build from its install directories.
+  return shippedFileLocations(programDirectory, QStringLiteral(NETSKIM_WEB_VIEWER_MODULE),
+                              QStringLiteral(NETSKIM_INSTALLED_WEB_VIEWER_MODULE));
 }
 
 HtmlViewerFactory webViewerModuleFactory(const QStringList& locations) {

@@ -114,8 +114,7 @@ void HttpExchange::readTunnelAnswer() {
   constexpr size_t kLongestAnswer = 64 * 1024;
   const QByteArray data = socket_->readAll();
   tunnelAnswer_.append(data.constData(), static_cast<size_t>(data.size()));
-  const bool complete = tunnelAnswer_.find("\r\n\r\n") != std::string::npos ||
-                        tunnelAnswer_.find("\n\n") != std::string::npos;
+  const bool complete = headerBlockEnded(tunnelAnswer_);
   if (!complete && tunnelAnswer_.size() < kLongestAnswer) return;
   if (!complete || !tunnelGranted(tunnelAnswer_)) {
     const std::string status = tunnelAnswer_.substr(0, tunnelAnswer_.find_first_of("\r\n"));

@@ -42,10 +42,13 @@ std::string_view responseHeaders(std::string_view response) {
 ResponseEnd judgeResponseEnd(std::string_view response) {
   if (response.empty()) return ResponseEnd::NothingArrived;
   if (!response.starts_with("HTTP/")) return ResponseEnd::HandedOver;
+  return headerBlockEnded(response) ? ResponseEnd::HandedOver : ResponseEnd::HeadersCutOff;
+}
+
+bool headerBlockEnded(std::string_view response) {
   // "\n\r\n" is the end of a CR LF CR LF as well.
-  const bool ended = response.find("\n\n") != std::string_view::npos ||
-                     response.find("\n\r\n") != std::string_view::npos;
-  return ended ? ResponseEnd::HandedOver : ResponseEnd::HeadersCutOff;
+  return response.find("\n\n") != std::string_view::npos ||
+         response.find("\n\r\n") != std::string_view::npos;
 }
 
 namespace {

@@ -32,6 +32,8 @@ std::string_view responseHeaders(std::string_view response);
 // inside it). A header block ended by a bare LF LF counts as ended; a response that does not
 // begin with "HTTP/" has no header block to judge and is handed over whole.
 enum class ResponseEnd { HandedOver, NothingArrived, HeadersCutOff };
+// Whether an empty line has ended the header block: CR LF CR LF, or a bare LF LF.
+bool headerBlockEnded(std::string_view response);
 ResponseEnd judgeResponseEnd(std::string_view response);
 
 // Whether the header block says that the body comes in chunks: a Transfer-Encoding line
