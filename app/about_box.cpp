@@ -1,6 +1,7 @@
 #include "app/about_box.h"
 
 #include "app/services.h"
+#include "app/shipped_image.h"
 #include "app/system_info.h"
 #include "ui/message_boxes.h"
 #include "ui/twips.h"
@@ -9,7 +10,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 
@@ -19,7 +19,7 @@ namespace {
 QLabel* picture(QWidget* parent, const char* name, const QString& image, int left, int top,
                 int width, int height) {
   auto* label = placeInTwips(new QLabel(parent), name, {left, top, width, height});
-  label->setPixmap(QPixmap(image));
+  label->setPixmap(shippedImage(image));
   label->setScaledContents(true);
   return label;
 }
@@ -44,16 +44,16 @@ AboutBox::AboutBox(const Services& services, QWidget* owner)
     : QDialog(owner), services_(services) {
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(QStringLiteral("About Netskim"));
-  setWindowIcon(QIcon(QStringLiteral(":/images/netskim.png")));
+  setWindowIcon(QIcon(shippedImage(QStringLiteral("netskim.png"))));
   // A fixed dialog border without minimise and maximise buttons.
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setModal(true);
   setFixedSize(twipsToPixels(4800), twipsToPixels(2475));
 
-  Image1 = picture(this, "Image1", QStringLiteral(":/images/about-picture.png"), 120, 120,
+  Image1 = picture(this, "Image1", QStringLiteral("about-picture.png"), 120, 120,
                    1230, 1170);
-  Image2 = picture(this, "Image2", QStringLiteral(":/images/netskim.png"), 1440, 120, 480, 480);
+  Image2 = picture(this, "Image2", QStringLiteral("netskim.png"), 1440, 120, 480, 480);
   lblTitle = placeInTwips(new QLabel(QStringLiteral("Netskim"), this), "lblTitle",
                           {2730, 120, 1725, 240});
   lblVersion = placeInTwips(new QLabel(QStringLiteral("Version 1.0.0"), this), "lblVersion",

@@ -4,6 +4,7 @@
 #include "app/change_size.h"
 #include "app/client_area.h"
 #include "app/help_page.h"
+#include "app/shipped_image.h"
 #include "app/tab_strip.h"
 #include "app/window_layout.h"
 #include "search/downloads/download_search_page.h"
@@ -20,7 +21,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QToolBar>
 
 #include <array>
@@ -36,7 +36,7 @@ constexpr double kFrameWidthTwips = 120;
 constexpr double kFrameHeightTwips = 690;
 
 QIcon toolbarImage(const QString& file) {
-  QPixmap image(QStringLiteral(":/images/") + file);
+  QPixmap image = shippedImage(file);
   // The images are drawn on a grey that stands for transparent.
   image.setMask(image.createMaskFromColor(QColor(192, 192, 192)));
   return QIcon(image);
@@ -51,7 +51,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
   loadImageResources();
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(QStringLiteral("Netskim"));
-  setWindowIcon(QIcon(QStringLiteral(":/images/netskim.png")));
+  setWindowIcon(QIcon(shippedImage(QStringLiteral("netskim.png"))));
   // A sizable border without a maximise button.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
