@@ -16,14 +16,13 @@
 #include <vector>
 
 #include "tools/demo-sites/corpus.h"
+#include "tools/site-layouts/catalogue_layout.h"
 
 namespace netskim::demo {
 
-inline constexpr int kProgramsPerPage = 25;
-
-// Result page N is "/3120-20-0-N-5.html?qt=WORDS&ca=20".
-inline constexpr std::string_view kResultsPathPrefix = "/3120-20-0-";
-inline constexpr std::string_view kResultsPathSuffix = "-5.html";
+using sites::kProgramsPerPage;
+using sites::kResultsPathPrefix;
+using sites::kResultsPathSuffix;
 
 // Everything one catalogue result page shows.
 struct CatalogueResultsView {

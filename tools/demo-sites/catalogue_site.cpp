@@ -7,9 +7,10 @@
 #include "tools/demo-sites/catalogue_results_page.h"
 #include "tools/demo-sites/corpus_search.h"
 #include "tools/demo-sites/downloads_site.h"
-#include "tools/demo-sites/query_text.h"
+#include "tools/site-layouts/query_text.h"
 
 namespace netskim::demo {
+using namespace netskim::sites;
 namespace {
 
 constexpr std::string_view kProgramFolder = "/program/";

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "tools/demo-sites/corpus.h"
-#include "tools/demo-sites/http_message.h"
+#include "tools/site-layouts/http_message.h"
 #include "tools/demo-sites/site_table.h"
 #include "ui/endpoints.h"
 
@@ -27,7 +27,7 @@ using AuthoritySource = std::function<std::string()>;
 // `catalogueHost` is the host the site plays: its rows' links name it. The program pages send
 // the browser to the downloads at `downloadsAuthority`.
 std::string catalogueResponse(const Corpus& corpus, std::string_view catalogueHost,
-                              std::string_view downloadsAuthority, const Request& request);
+                              std::string_view downloadsAuthority, const sites::Request& request);
 
 // A handler that keeps its own copy of the corpus.
 SiteHandler catalogueSite(Corpus corpus, std::string catalogueHost,

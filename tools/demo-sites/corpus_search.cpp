@@ -2,17 +2,10 @@
 
 #include <algorithm>
 
-#include "tools/demo-sites/query_text.h"
+#include "tools/site-layouts/query_text.h"
 
 namespace netskim::demo {
-
-std::string lowerAscii(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
+using namespace netskim::sites;
 
 bool matchesAllWords(const Entry& entry, const std::vector<std::string>& words) {
   if (words.empty()) return false;

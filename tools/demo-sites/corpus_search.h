@@ -10,8 +10,6 @@
 
 namespace netskim::demo {
 
-// ASCII letters folded to lower case; other bytes stay.
-std::string lowerAscii(std::string_view text);
 
 // True when every word occurs, ignoring ASCII letter case, in the entry's name or description.
 // No words: no match, as a search engine finds nothing for an empty query.

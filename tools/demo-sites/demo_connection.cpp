@@ -4,10 +4,11 @@
 #include <cstdio>
 
 #include "tools/demo-sites/demo_server.h"
-#include "tools/demo-sites/http_message.h"
+#include "tools/site-layouts/http_message.h"
 #include "tools/demo-sites/site_table.h"
 
 namespace netskim::demo {
+using namespace netskim::sites;
 namespace {
 
 // "HTTP/1.1 200 OK\r\n..." gives "200".

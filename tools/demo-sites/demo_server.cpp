@@ -6,6 +6,7 @@
 #include "tools/demo-sites/demo_connection.h"
 
 namespace netskim::demo {
+using namespace netskim::sites;
 
 DemoServer::DemoServer(SiteTable sites, QObject* parent)
     : QObject(parent), sites_(std::move(sites)) {

@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "tools/demo-sites/corpus_search.h"
-#include "tools/demo-sites/query_text.h"
+#include "tools/site-layouts/query_text.h"
 #include "tools/demo-sites/web_results_page.h"
+#include "tools/site-layouts/html_text.h"
 
 namespace netskim::demo {
+using namespace netskim::sites;
 namespace {
 
 constexpr std::string_view kFilesFolder = "/files/";

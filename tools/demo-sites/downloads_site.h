@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "tools/demo-sites/corpus.h"
-#include "tools/demo-sites/http_message.h"
+#include "tools/site-layouts/http_message.h"
 #include "tools/demo-sites/site_table.h"
 
 namespace netskim::demo {
@@ -22,7 +22,7 @@ std::string downloadFileAddress(std::string_view authority, std::string_view nam
 // The text of the file: the program's name, description and home page.
 std::string programFileText(const Entry& entry);
 
-std::string downloadsResponse(const Corpus& corpus, const Request& request);
+std::string downloadsResponse(const Corpus& corpus, const sites::Request& request);
 
 // A handler that keeps its own copy of the corpus.
 SiteHandler downloadsSite(Corpus corpus);

@@ -15,13 +15,12 @@
 #include <string_view>
 
 #include "tools/demo-sites/ftp_listing.h"
+#include "tools/site-layouts/file_layout.h"
 
 namespace netskim::demo {
 
-inline constexpr std::size_t kFileEntriesPerPage = 20;
-
-// Searches and directory views are both "/cgi-bin/s?t=f&q=WORDS" and "/cgi-bin/s?t=d&q=PATH".
-inline constexpr std::string_view kFileSearchPath = "/cgi-bin/s";
+using sites::kFileEntriesPerPage;
+using sites::kFileSearchPath;
 
 // Everything one result page shows.
 struct FileResultsView {

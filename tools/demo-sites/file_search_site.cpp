@@ -6,9 +6,10 @@
 #include <string_view>
 
 #include "tools/demo-sites/file_results_page.h"
-#include "tools/demo-sites/query_text.h"
+#include "tools/site-layouts/query_text.h"
 
 namespace netskim::demo {
+using namespace netskim::sites;
 namespace {
 
 std::string_view pathOf(std::string_view target) { return target.substr(0, target.find('?')); }

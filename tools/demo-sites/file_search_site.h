@@ -8,7 +8,7 @@
 
 #include "tools/demo-sites/corpus.h"
 #include "tools/demo-sites/ftp_listing.h"
-#include "tools/demo-sites/http_message.h"
+#include "tools/site-layouts/http_message.h"
 #include "tools/demo-sites/site_table.h"
 #include "ui/endpoints.h"
 
@@ -17,7 +17,7 @@ namespace netskim::demo {
 // The site answers for the host the program asks by default.
 inline const std::string kDefaultFileSearchHost = Endpoints{}.fileSearchHost;
 
-std::string fileSearchResponse(const FtpListing& listing, const Request& request);
+std::string fileSearchResponse(const FtpListing& listing, const sites::Request& request);
 
 // A handler that keeps the listing made from the corpus.
 SiteHandler fileSearchSite(const Corpus& corpus);

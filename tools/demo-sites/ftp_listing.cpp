@@ -4,9 +4,10 @@
 #include <iterator>
 
 #include "tools/demo-sites/corpus_search.h"
-#include "tools/demo-sites/query_text.h"
+#include "tools/site-layouts/query_text.h"
 
 namespace netskim::demo {
+using namespace netskim::sites;
 namespace {
 
 constexpr std::string_view kSections[] = {"devel", "libs", "net", "text", "utils", "graphics"};

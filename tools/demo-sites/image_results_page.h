@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "tools/demo-sites/corpus.h"
+#include "tools/site-layouts/image_layout.h"
 
 namespace netskim::demo {
 
-inline constexpr int kImagesPerPage = 10;
+using sites::kImagesPerPage;
 
 // Everything one image result page shows.
 struct ImageResultsView {

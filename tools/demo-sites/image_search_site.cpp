@@ -4,9 +4,10 @@
 #include <string_view>
 
 #include "tools/demo-sites/image_results_page.h"
-#include "tools/demo-sites/query_text.h"
+#include "tools/site-layouts/query_text.h"
 
 namespace netskim::demo {
+using namespace netskim::sites;
 namespace {
 
 constexpr std::string_view kSvg = "image/svg+xml";

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tools/demo-sites/corpus.h"
-#include "tools/demo-sites/http_message.h"
+#include "tools/site-layouts/http_message.h"
 #include "tools/demo-sites/site_table.h"
 #include "ui/endpoints.h"
 
@@ -18,7 +18,7 @@ inline const std::string kDefaultImageSearchHost = Endpoints{}.imageSearchHost;
 
 // `imageHost` is the host the site plays: its pages name it in their picture addresses.
 std::string imageSearchResponse(const Corpus& corpus, std::string_view imageHost,
-                                const Request& request);
+                                const sites::Request& request);
 
 // A handler that keeps its own copy of the corpus.
 SiteHandler imageSearchSite(Corpus corpus, std::string imageHost);

@@ -15,7 +15,7 @@
 #include "tools/demo-sites/file_search_site.h"
 #include "tools/demo-sites/image_search_site.h"
 #include "tools/demo-sites/plain_pages_site.h"
-#include "tools/demo-sites/query_text.h"
+#include "tools/site-layouts/query_text.h"
 #include "tools/demo-sites/site_table.h"
 #include "tools/demo-sites/web_search_site.h"
 
@@ -38,6 +38,7 @@ bool writePortFile(const QString& path, quint16 port) {
 
 int main(int argc, char** argv) {
   using namespace netskim::demo;
+  using namespace netskim::sites;
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("demo-sites");
 

@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "tools/demo-sites/web_results_page.h"
+#include "tools/site-layouts/html_text.h"
 
 namespace netskim::demo {
+using namespace netskim::sites;
 namespace {
 
 std::string page(std::string_view title, std::string_view content) {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/demo-sites/http_message.h"
+#include "tools/site-layouts/http_message.h"
 #include "tools/demo-sites/site_table.h"
 
 namespace netskim::demo {
@@ -24,7 +24,7 @@ struct PlainPage {
 // The pages the site serves, "/" first.
 const std::vector<PlainPage>& plainPages();
 
-std::string plainPagesResponse(const Request& request);
+std::string plainPagesResponse(const sites::Request& request);
 SiteHandler plainPagesSite();
 
 // A "200 OK" response whose body goes in chunks of `chunkSize` bytes.

@@ -1,8 +1,10 @@
 #include "tools/demo-sites/site_table.h"
 
 #include "tools/demo-sites/corpus_search.h"
+#include "tools/site-layouts/query_text.h"
 
 namespace netskim::demo {
+using namespace netskim::sites;
 
 void SiteTable::add(std::string_view host, SiteHandler handler) {
   const std::string name = lowerAscii(host);

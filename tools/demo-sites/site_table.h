@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/demo-sites/http_message.h"
+#include "tools/site-layouts/http_message.h"
 
 namespace netskim::demo {
 
 // Answers one request with a complete HTTP response.
-using SiteHandler = std::function<std::string(const Request&)>;
+using SiteHandler = std::function<std::string(const sites::Request&)>;
 
 class SiteTable {
  public:
@@ -20,7 +20,7 @@ class SiteTable {
 
   // The response of the site for the request's host; "502 Bad Gateway" for a host no site plays,
   // "501 Not Implemented" for anything but GET.
-  std::string respond(const Request& request) const;
+  std::string respond(const sites::Request& request) const;
 
   // The same for a raw request head; "400 Bad Request" when it cannot be read.
   std::string respondToHead(std::string_view head) const;

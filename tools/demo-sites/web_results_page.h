@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "tools/demo-sites/corpus.h"
+#include "tools/site-layouts/web_layout.h"
 
 namespace netskim::demo {
 
-inline constexpr int kWebResultsPerPage = 30;
+using sites::kWebResultsPerPage;
 
 // Everything one result page shows.
 struct WebResultsView {
@@ -46,10 +47,6 @@ std::string searchFormPage();
 // A result's title as the program shows it once the bold tags are gone: "name - description".
 std::string resultTitle(const Entry& entry);
 
-// `text` with every occurrence of any word (ASCII letter case ignored) inside "<b>" and "</b>";
-// overlapping and adjacent occurrences share one pair of tags.
-std::string boldWords(std::string_view text, const std::vector<std::string>& words);
-
 // Every fifth result (numbers 5, 10, 15, ...) links through the site's redirect
 // "/url?sa=U&q=ADDRESS&e=NNNN" instead of the address itself.
 bool isRedirectResult(int number);
@@ -57,13 +54,8 @@ bool isRedirectResult(int number);
 // The link target written for the result with the given number.
 std::string resultLinkTarget(const Entry& entry, int number);
 
-// "1,234,567" for 1234567; no separators up to 999; negative numbers keep their sign.
-std::string withThousandsSeparators(long long number);
-
 // A search time between "0.05" and "0.64", the same for the same words in any letter case.
 std::string searchTimeText(const std::vector<std::string>& words);
 
-// "&", "<", ">" and '"' written as character entities.
-std::string htmlEscape(std::string_view text);
 
 }  // namespace netskim::demo

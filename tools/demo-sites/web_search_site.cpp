@@ -3,10 +3,11 @@
 #include <memory>
 #include <string_view>
 
-#include "tools/demo-sites/query_text.h"
+#include "tools/site-layouts/query_text.h"
 #include "tools/demo-sites/web_results_page.h"
 
 namespace netskim::demo {
+using namespace netskim::sites;
 namespace {
 
 std::string_view pathOf(std::string_view target) { return target.substr(0, target.find('?')); }

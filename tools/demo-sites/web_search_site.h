@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tools/demo-sites/corpus.h"
-#include "tools/demo-sites/http_message.h"
+#include "tools/site-layouts/http_message.h"
 #include "tools/demo-sites/site_table.h"
 #include "ui/endpoints.h"
 
@@ -14,7 +14,7 @@ namespace netskim::demo {
 // The site answers for the host the program asks by default.
 inline const std::string kDefaultWebSearchHost = Endpoints{}.webSearchHost;
 
-std::string webSearchResponse(const Corpus& corpus, const Request& request);
+std::string webSearchResponse(const Corpus& corpus, const sites::Request& request);
 
 // A handler that keeps its own copy of the corpus.
 SiteHandler webSearchSite(Corpus corpus);

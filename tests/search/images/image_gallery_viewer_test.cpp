@@ -7,7 +7,7 @@
 #include "test_main.h"
 #include "test_window.h"
 #include "tests/search/images/image_result_page.h"
-#include "tools/demo-sites/http_message.h"
+#include "tools/site-layouts/http_message.h"
 #include "tools/demo-sites/image_results_page.h"
 
 #include <QAction>
@@ -26,7 +26,7 @@ constexpr char kImageHost[] = "images.gallery.test";
 
 Reply page(const std::string& body, std::string_view type = "text/html") {
   Reply reply;
-  reply.bytes = QByteArray::fromStdString(demo::httpResponse(body, type));
+  reply.bytes = QByteArray::fromStdString(sites::httpResponse(body, type));
   return reply;
 }
 

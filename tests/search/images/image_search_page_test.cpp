@@ -7,7 +7,7 @@
 #include "search/images/image_search_page.h"
 #include "test_main.h"
 #include "window_page_fixture.h"
-#include "tools/demo-sites/http_message.h"
+#include "tools/site-layouts/http_message.h"
 #include "tools/demo-sites/image_results_page.h"
 
 #include <QDir>
@@ -43,7 +43,7 @@ std::vector<demo::Entry> entries(int count) {
 
 Reply page(const std::string& body) {
   Reply reply;
-  reply.bytes = QByteArray::fromStdString(demo::httpResponse(body));
+  reply.bytes = QByteArray::fromStdString(sites::httpResponse(body));
   return reply;
 }
 

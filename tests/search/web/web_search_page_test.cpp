@@ -4,7 +4,7 @@
 #include "request_lines.h"
 #include "search/web/web_search_page.h"
 #include "test_main.h"
-#include "tools/demo-sites/http_message.h"
+#include "tools/site-layouts/http_message.h"
 #include "tools/demo-sites/web_results_page.h"
 
 #include <QLabel>
@@ -32,7 +32,7 @@ std::vector<demo::Entry> entries(int count) {
 
 Reply page(const std::string& body) {
   Reply reply;
-  reply.bytes = QByteArray::fromStdString(demo::httpResponse(body));
+  reply.bytes = QByteArray::fromStdString(sites::httpResponse(body));
   return reply;
 }
 

@@ -26,6 +26,7 @@ void PrintTo(const DownloadRow& row, std::ostream* out) {
 }  // namespace netskim
 
 namespace netskim::demo {
+using namespace netskim::sites;
 namespace {
 
 using testing::alphaBetaCorpus;

@@ -11,8 +11,10 @@
 #include "tools/demo-sites/corpus_search.h"
 #include "tools/demo-sites/file_results_page.h"
 #include "tools/demo-sites/ftp_listing.h"
+#include "tools/site-layouts/query_text.h"
 
 namespace netskim::demo {
+using namespace netskim::sites;
 namespace {
 
 constexpr std::string_view kSearch = "/cgi-bin/s?t=f&d=&l=en&m=20&q=";

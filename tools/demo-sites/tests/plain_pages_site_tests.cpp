@@ -7,6 +7,7 @@
 #include "search/page/page_text.h"
 
 namespace netskim::demo {
+using namespace netskim::sites;
 namespace {
 
 // The text the program's page check reads from the site's answer for `path`.

@@ -7,6 +7,7 @@
 #include "tools/demo-sites/web_search_site.h"
 
 namespace netskim::demo {
+using namespace netskim::sites;
 namespace {
 
 struct RouteCase {

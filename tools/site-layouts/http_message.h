@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace netskim::demo {
+namespace netskim::sites {
 
 // A request as the sites see it.
 struct Request {
@@ -44,4 +44,4 @@ std::string httpErrorResponse(int status, std::string_view reason, std::string_v
 // A "302 Found" response sending the client on to `location`.
 std::string httpRedirectResponse(std::string_view location);
 
-}  // namespace netskim::demo
+}  // namespace netskim::sites

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace netskim::demo {
+namespace netskim::sites {
 
 // The raw value of the parameter `name` in the query part of `target` (after the first "?"),
 // or nothing when it is absent. Parameters are separated by "&"; the first one named wins.
@@ -37,8 +37,11 @@ std::string encodeQuery(const std::vector<std::string>& words);
 // The words joined by single blanks, as the search box shows them.
 std::string joinWords(const std::vector<std::string>& words);
 
+// ASCII letters folded to lower case; other bytes stay.
+std::string lowerAscii(std::string_view text);
+
 // A hash of the text that is the same on every run (FNV-1a), for values that must look varied
 // and stay put: search times, redirect codes, colours.
 std::uint32_t stableHash(std::string_view text);
 
-}  // namespace netskim::demo
+}  // namespace netskim::sites

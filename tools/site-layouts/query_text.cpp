@@ -1,8 +1,8 @@
-#include "tools/demo-sites/query_text.h"
+#include "tools/site-layouts/query_text.h"
 
 #include <charconv>
 
-namespace netskim::demo {
+namespace netskim::sites {
 namespace {
 
 int hexDigit(char c) {
@@ -116,6 +116,14 @@ std::string joinWords(const std::vector<std::string>& words) {
   return joined;
 }
 
+std::string lowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
 std::uint32_t stableHash(std::string_view text) {
   std::uint32_t hash = 2166136261u;
   for (const char c : text) {
@@ -125,4 +133,4 @@ std::uint32_t stableHash(std::string_view text) {
   return hash;
 }
 
-}  // namespace netskim::demo
+}  // namespace netskim::sites

@@ -1,8 +1,8 @@
-#include "tools/demo-sites/http_message.h"
+#include "tools/site-layouts/http_message.h"
 
 #include <gtest/gtest.h>
 
-namespace netskim::demo {
+namespace netskim::sites {
 
 // Found by the test macros through the type's own namespace.
 void PrintTo(const Request& request, std::ostream* out) {
@@ -97,4 +97,4 @@ TEST(HttpResponseTest, DownloadNamesItsFileInOneHeaderLine) {
 }
 
 }  // namespace
-}  // namespace netskim::demo
+}  // namespace netskim::sites

@@ -1,8 +1,8 @@
-#include "tools/demo-sites/query_text.h"
+#include "tools/site-layouts/query_text.h"
 
 #include <gtest/gtest.h>
 
-namespace netskim::demo {
+namespace netskim::sites {
 namespace {
 
 constexpr std::string_view kFirstPage = "/search?num=30&hl=en&filter=0&safe=off&q=debian+tools";
@@ -85,4 +85,4 @@ TEST(PercentDecodeTest, DecodesEscapesAndKeepsPlusSigns) {
 }
 
 }  // namespace
-}  // namespace netskim::demo
+}  // namespace netskim::sites

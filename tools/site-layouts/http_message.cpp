@@ -1,9 +1,9 @@
-#include "tools/demo-sites/http_message.h"
+#include "tools/site-layouts/http_message.h"
 
-#include "tools/demo-sites/corpus_search.h"
-#include "tools/demo-sites/web_results_page.h"
+#include "tools/site-layouts/html_text.h"
+#include "tools/site-layouts/query_text.h"
 
-namespace netskim::demo {
+namespace netskim::sites {
 namespace {
 
 std::string_view trimBlanks(std::string_view text) {
@@ -134,4 +134,4 @@ std::string httpRedirectResponse(std::string_view location) {
   return response("302 Found", "Location: " + target + "\r\n", body);
 }
 
-}  // namespace netskim::demo
+}  // namespace netskim::sites
