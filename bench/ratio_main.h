@@ -55,11 +55,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::vector<double> fastest_;
 };
 
-// A measured benchmark, the baseline it is held against and the label of their ratio.
+// A measured benchmark, the baseline it is held against and the label of their ratio; `aim`
+// when the pair has an aim of its own, 0 for the one given to runWithRatios (where 0 is none).
 struct RatioPair {
   std::string baseline;
   std::string measured;
   std::string label;
+  double aim = 0;
 };
 
 // Runs the registered benchmarks and prints "<label>: <ratio>x (aim: at most <aim>x)" for each
@@ -85,7 +87,10 @@ inline int runWithRatios(int argc, char** argv, const std::vector<RatioPair>& pa
   for (const RatioPair& pair : pairs) {
     const double baseline = reporter.fastest(pair.baseline);
     const double ratio = baseline > 0 ? reporter.fastest(pair.measured) / baseline : 0;
-    std::cout << pair.label << ": " << ratio << "x (aim: at most " << aim << "x)\n";
+    const double pairAim = pair.aim > 0 ? pair.aim : aim;
+    std::cout << pair.label << ": " << ratio << "x";
+    if (pairAim > 0) std::cout << " (aim: at most " << pairAim << "x)";
+    std::cout << "\n";
   }
   benchmark::Shutdown();
   return 0;

@@ -10,6 +10,7 @@
 
 namespace netskim::demo {
 using namespace netskim::sites;
+
 namespace {
 
 constexpr std::string_view kSystems[] = {"Linux", "Windows", "Mac OS X", "Linux/Windows", "Any"};

@@ -4,11 +4,12 @@
 #include <cstdio>
 
 #include "tools/demo-sites/demo_server.h"
-#include "tools/site-layouts/http_message.h"
 #include "tools/demo-sites/site_table.h"
+#include "tools/site-layouts/http_message.h"
 
 namespace netskim::demo {
 using namespace netskim::sites;
+
 namespace {
 
 // "HTTP/1.1 200 OK\r\n..." gives "200".

@@ -3,18 +3,17 @@
 #include <memory>
 
 #include "tools/demo-sites/corpus_search.h"
-#include "tools/site-layouts/query_text.h"
 #include "tools/demo-sites/web_results_page.h"
 #include "tools/site-layouts/html_text.h"
+#include "tools/site-layouts/query_text.h"
 
 namespace netskim::demo {
 using namespace netskim::sites;
+
 namespace {
 
 constexpr std::string_view kFilesFolder = "/files/";
 constexpr std::string_view kFileSuffix = ".txt";
-
-std::string_view pathOf(std::string_view target) { return target.substr(0, target.find('?')); }
 
 std::string filePath(std::string_view name) {
   return std::string(kFilesFolder) + percentEncode(name) + std::string(kFileSuffix);
@@ -48,7 +47,7 @@ std::string programFileText(const Entry& entry) {
 }
 
 std::string downloadsResponse(const Corpus& corpus, const Request& request) {
-  const std::string_view path = pathOf(request.target);
+  const std::string_view path = targetPath(request.target);
   if (path.size() > kFilesFolder.size() + kFileSuffix.size() && path.starts_with(kFilesFolder) &&
       path.ends_with(kFileSuffix)) {
     const std::string name = percentDecode(path.substr(

@@ -5,6 +5,7 @@
 
 namespace netskim::demo {
 using namespace netskim::sites;
+
 namespace {
 
 // Entries `first` (from 1) on of `found`, or the page that says `sentence` when there are none.

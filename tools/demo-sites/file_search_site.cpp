@@ -10,9 +10,8 @@
 
 namespace netskim::demo {
 using namespace netskim::sites;
-namespace {
 
-std::string_view pathOf(std::string_view target) { return target.substr(0, target.find('?')); }
+namespace {
 
 // The "f=" entry number. Missing, not a number or below 1 means the first entry; a number too
 // large to hold still lies beyond the last entry, so it stays as large as it can.
@@ -31,7 +30,7 @@ std::size_t firstEntryNumber(std::string_view target) {
 }  // namespace
 
 std::string fileSearchResponse(const FtpListing& listing, const Request& request) {
-  const std::string_view path = pathOf(request.target);
+  const std::string_view path = targetPath(request.target);
   if (path == kFileSearchPath) {
     const std::string_view q = queryParameter(request.target, "q").value_or("");
     const std::size_t first = firstEntryNumber(request.target);

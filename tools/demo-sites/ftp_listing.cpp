@@ -8,6 +8,7 @@
 
 namespace netskim::demo {
 using namespace netskim::sites;
+
 namespace {
 
 constexpr std::string_view kSections[] = {"devel", "libs", "net", "text", "utils", "graphics"};

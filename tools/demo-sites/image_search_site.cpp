@@ -8,6 +8,7 @@
 
 namespace netskim::demo {
 using namespace netskim::sites;
+
 namespace {
 
 constexpr std::string_view kSvg = "image/svg+xml";
@@ -15,13 +16,11 @@ constexpr std::string_view kThumbnailPrefix = "tbn:";
 constexpr std::string_view kPicturesPrefix = "/pictures/";
 constexpr std::string_view kPictureSuffix = ".svg";
 
-std::string_view pathOf(std::string_view target) { return target.substr(0, target.find('?')); }
-
 }  // namespace
 
 std::string imageSearchResponse(const Corpus& corpus, std::string_view imageHost,
                                 const Request& request) {
-  const std::string_view path = pathOf(request.target);
+  const std::string_view path = targetPath(request.target);
   if (path == "/images") {
     const std::string_view q = queryParameter(request.target, "q").value_or("");
     if (q.starts_with(kThumbnailPrefix)) {

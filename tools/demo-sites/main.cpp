@@ -4,7 +4,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <cstdio>
 #include <memory>
 
@@ -15,9 +14,10 @@
 #include "tools/demo-sites/file_search_site.h"
 #include "tools/demo-sites/image_search_site.h"
 #include "tools/demo-sites/plain_pages_site.h"
-#include "tools/site-layouts/query_text.h"
 #include "tools/demo-sites/site_table.h"
 #include "tools/demo-sites/web_search_site.h"
+#include "tools/site-layouts/port_file.h"
+#include "tools/site-layouts/query_text.h"
 
 namespace {
 
@@ -26,19 +26,12 @@ int fail(const QString& message) {
   return 1;
 }
 
-// Written whole or not at all, so that a script waiting for the file never reads half a number.
-bool writePortFile(const QString& path, quint16 port) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(QByteArray::number(port) + "\n");
-  return file.commit();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace netskim::demo;
   using namespace netskim::sites;
+
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("demo-sites");
 
@@ -115,7 +108,8 @@ int main(int argc, char** argv) {
 
   std::printf("%u\n", static_cast<unsigned>(server.port()));
   std::fflush(stdout);
-  if (options.isSet(portFileOption) && !writePortFile(options.value(portFileOption), server.port())) {
+  if (options.isSet(portFileOption) &&
+      !writePortFile(options.value(portFileOption).toStdString(), server.port())) {
     return fail("cannot write the port file " + options.value(portFileOption));
   }
   std::fprintf(stderr, "demo-sites: listening on 127.0.0.1:%u for %s\n",

@@ -7,6 +7,7 @@
 
 namespace netskim::demo {
 using namespace netskim::sites;
+
 namespace {
 
 std::string page(std::string_view title, std::string_view content) {

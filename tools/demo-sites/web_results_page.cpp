@@ -4,11 +4,12 @@
 
 #include "tools/demo-sites/corpus_search.h"
 #include "tools/site-layouts/html_text.h"
-#include "tools/site-layouts/web_layout.h"
 #include "tools/site-layouts/query_text.h"
+#include "tools/site-layouts/web_layout.h"
 
 namespace netskim::demo {
 using namespace netskim::sites;
+
 namespace {
 
 const SiteBrand& brand() {

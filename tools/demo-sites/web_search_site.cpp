@@ -3,19 +3,14 @@
 #include <memory>
 #include <string_view>
 
-#include "tools/site-layouts/query_text.h"
 #include "tools/demo-sites/web_results_page.h"
+#include "tools/site-layouts/query_text.h"
 
 namespace netskim::demo {
 using namespace netskim::sites;
-namespace {
-
-std::string_view pathOf(std::string_view target) { return target.substr(0, target.find('?')); }
-
-}  // namespace
 
 std::string webSearchResponse(const Corpus& corpus, const Request& request) {
-  const std::string_view path = pathOf(request.target);
+  const std::string_view path = targetPath(request.target);
   if (path == "/search") {
     const std::string_view q = queryParameter(request.target, "q").value_or("");
     const int start = numberParameter(request.target, "start", 0);

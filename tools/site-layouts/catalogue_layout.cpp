@@ -1,6 +1,9 @@
 #include "tools/site-layouts/catalogue_layout.h"
 
+#include <charconv>
+
 #include "tools/site-layouts/html_text.h"
+#include "tools/site-layouts/query_text.h"
 
 namespace netskim::sites {
 namespace {
@@ -70,7 +73,35 @@ std::string escapedAddress(std::string_view address) {
   return escaped;
 }
 
+constexpr std::string_view kProgramFolder = "/program/";
+constexpr std::string_view kProgramSuffix = ".html";
+
 }  // namespace
+
+std::optional<int> cataloguePageNumber(std::string_view path) {
+  if (path.size() <= kResultsPathPrefix.size() + kResultsPathSuffix.size() ||
+      !path.starts_with(kResultsPathPrefix) || !path.ends_with(kResultsPathSuffix)) {
+    return std::nullopt;
+  }
+  const std::string_view digits =
+      path.substr(kResultsPathPrefix.size(),
+                  path.size() - kResultsPathPrefix.size() - kResultsPathSuffix.size());
+  int page = 0;
+  const char* end = digits.data() + digits.size();
+  const auto [stop, error] = std::from_chars(digits.data(), end, page);
+  if (error != std::errc() || stop != end || page < 1) return std::nullopt;
+  return page;
+}
+
+std::optional<std::string> programNameInPath(std::string_view path) {
+  const std::string decoded = percentDecode(path);
+  const std::size_t folder = decoded.rfind(kProgramFolder);
+  if (folder == std::string::npos || !decoded.ends_with(kProgramSuffix)) return std::nullopt;
+  const std::size_t start = folder + kProgramFolder.size();
+  const std::size_t end = decoded.size() - kProgramSuffix.size();
+  if (end <= start) return std::nullopt;
+  return decoded.substr(start, end - start);
+}
 
 std::string writeNoProgramsPage(const SiteBrand& brand, const std::vector<std::string>& words,
                                 const std::string& reason) {

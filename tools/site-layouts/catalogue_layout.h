@@ -11,6 +11,7 @@
 // program page a row leads to gives the download address in a script line,
 // "var newlocation = 'ADDRESS' ;", with ":" and "/" of the address written "%3A" and "%2F".
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,14 @@ struct ProgramRow {
   bool pick = false;    // marked "Editors' pick"
   std::string link;     // "/redir?pid=N&destUrl=..."
 };
+
+// N of a result page's path "/3120-20-0-N-5.html"; nothing for other paths and for N below 1.
+std::optional<int> cataloguePageNumber(std::string_view path);
+
+// The program a program page's path names: once decoded it ends in "/program/NAME.html",
+// whatever host stands before that (the program asks for "/%2FHOST%2Fprogram%2FNAME.html").
+// Nothing for other paths.
+std::optional<std::string> programNameInPath(std::string_view path);
 
 // Everything one catalogue result page shows.
 struct CatalogueLayout {

@@ -23,24 +23,35 @@ std::string htmlEscape(std::string_view text) {
 }
 
 std::string boldWords(std::string_view text, const std::vector<std::string>& words) {
+  // The stretches to bold, merged where they overlap or touch, then written in one pass.
   const std::string lower = lowerAscii(text);
-  std::vector<bool> bold(text.size(), false);
+  std::vector<std::pair<std::size_t, std::size_t>> stretches;
   for (const std::string& word : words) {
     const std::string lowerWord = lowerAscii(word);
     if (lowerWord.empty()) continue;
     for (std::size_t at = lower.find(lowerWord); at != std::string::npos;
          at = lower.find(lowerWord, at + 1)) {
-      std::fill(bold.begin() + static_cast<std::ptrdiff_t>(at),
-                bold.begin() + static_cast<std::ptrdiff_t>(at + lowerWord.size()), true);
+      stretches.emplace_back(at, at + lowerWord.size());
     }
   }
+  if (stretches.empty()) return std::string(text);
+  std::sort(stretches.begin(), stretches.end());
   std::string marked;
-  marked.reserve(text.size() + 16);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (bold[i] && (i == 0 || !bold[i - 1])) marked += "<b>";
-    marked += text[i];
-    if (bold[i] && (i + 1 == text.size() || !bold[i + 1])) marked += "</b>";
+  marked.reserve(text.size() + 7 * stretches.size());
+  std::size_t written = 0;
+  for (std::size_t i = 0; i < stretches.size();) {
+    const std::size_t start = stretches[i].first;
+    std::size_t end = stretches[i].second;
+    for (++i; i < stretches.size() && stretches[i].first <= end; ++i) {
+      end = std::max(end, stretches[i].second);
+    }
+    marked.append(text.substr(written, start - written));
+    marked += "<b>";
+    marked.append(text.substr(start, end - start));
+    marked += "</b>";
+    written = end;
   }
+  marked.append(text.substr(written));
   return marked;
 }
 

@@ -116,6 +116,10 @@ std::string joinWords(const std::vector<std::string>& words) {
   return joined;
 }
 
+std::string_view targetPath(std::string_view target) {
+  return target.substr(0, target.find('?'));
+}
+
 std::string lowerAscii(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {

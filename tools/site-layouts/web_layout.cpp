@@ -52,12 +52,16 @@ std::string countLine(const WebLayout& layout) {
   return line;
 }
 
-std::string resultBlock(const WebRow& row, const std::vector<std::string>& words) {
-  std::string block = "<p><a href=" + row.linkTarget + ">";
-  block += boldWords(row.title, words);
-  block += "</a><br>\n<font size=-1>" + boldWords(row.snippet, words);
-  block += "<br>\n<span class=a>" + row.shownAddress + "</span></font>\n";
-  return block;
+void writeResult(const WebRow& row, const std::vector<std::string>& words, std::string& page) {
+  page += "<p><a href=";
+  page += row.linkTarget;
+  page += ">";
+  page += boldWords(row.title, words);
+  page += "</a><br>\n<font size=-1>";
+  page += boldWords(row.snippet, words);
+  page += "<br>\n<span class=a>";
+  page += row.shownAddress;
+  page += "</span></font>\n";
 }
 
 // "Result Page: 1 2 3 Next", linking the other pages of the same search (ten at most around
@@ -113,8 +117,14 @@ std::string writeWebSearchForm(const SiteBrand& brand) {
 std::string writeWebPage(const WebLayout& layout) {
   if (layout.rows.empty()) return writeNoWebResultsPage(layout.brand, layout.words);
   std::string page = pageTop(layout.brand, layout.words);
+  std::size_t rowBytes = 0;
+  for (const WebRow& row : layout.rows) {
+    rowBytes += row.linkTarget.size() + row.title.size() + row.snippet.size() +
+                row.shownAddress.size() + 96;
+  }
+  page.reserve(page.size() + rowBytes + 2048);
   page += countLine(layout);
-  for (const WebRow& row : layout.rows) page += resultBlock(row, layout.words);
+  for (const WebRow& row : layout.rows) writeResult(row, layout.words, page);
   page += pagingLinks(layout);
   page += pageEnd(layout.brand);
   return page;

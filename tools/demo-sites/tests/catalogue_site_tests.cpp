@@ -27,6 +27,7 @@ void PrintTo(const DownloadRow& row, std::ostream* out) {
 
 namespace netskim::demo {
 using namespace netskim::sites;
+
 namespace {
 
 using testing::alphaBetaCorpus;

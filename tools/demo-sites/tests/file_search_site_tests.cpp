@@ -15,6 +15,7 @@
 
 namespace netskim::demo {
 using namespace netskim::sites;
+
 namespace {
 
 constexpr std::string_view kSearch = "/cgi-bin/s?t=f&d=&l=en&m=20&q=";

@@ -5,12 +5,13 @@
 #include "search/images/image_results.h"
 #include "tools/demo-sites/corpus_search.h"
 #include "tools/demo-sites/image_results_page.h"
-#include "tools/site-layouts/query_text.h"
 #include "tools/demo-sites/tests/demo_corpus_fixture.h"
 #include "tools/demo-sites/web_results_page.h"
+#include "tools/site-layouts/query_text.h"
 
 namespace netskim::demo {
 using namespace netskim::sites;
+
 namespace {
 
 using testing::alphaBetaCorpus;

@@ -8,6 +8,7 @@
 
 namespace netskim::demo {
 using namespace netskim::sites;
+
 namespace {
 
 // The text the program's page check reads from the site's answer for `path`.

@@ -8,6 +8,7 @@
 
 namespace netskim::demo {
 using namespace netskim::sites;
+
 namespace {
 
 struct RouteCase {

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "tools/demo-sites/corpus_search.h"
-#include "tools/site-layouts/query_text.h"
 #include "tools/demo-sites/tests/demo_corpus_fixture.h"
 #include "tools/demo-sites/tests/result_page_reader.h"
 #include "tools/site-layouts/html_text.h"
+#include "tools/site-layouts/query_text.h"
 
 namespace netskim::demo {
 using namespace netskim::sites;
+
 namespace {
 
 using testing::alphaBetaCorpus;

@@ -1,0 +1,75 @@
+// The gateway's work for one web tab request: a recorded answer of the instance (30 results)
+// read and written as the web layout's page, against parsing the same JSON alone with Qt's
+// reader, and against one std::string_view::find pass counting "\"url\"" in the same bytes
+// (see baselines.h). The ratios are printed at the end.
+#include "tools/gateway/gateway_pages.h"
+#include "tools/gateway/instance_answer.h"
+
+#include "baselines.h"
+#include "ratio_main.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+const std::string& recordedAnswer() {
+  static const std::string answer = [] {
+    QFile file(QStringLiteral(NETSKIM_BENCH_PAGES "/instance-answer.json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+      std::fprintf(stderr, "gateway_page_bench: cannot read %s\n", qPrintable(file.fileName()));
+      std::exit(1);
+    }
+    return file.readAll().toStdString();
+  }();
+  return answer;
+}
+
+std::string renderedPage() {
+  using namespace netskim::gateway;
+  const ReadAnswer read = readInstanceAnswer(recordedAnswer());
+  ResultSlice slice;
+  slice.results = read.answer.results;
+  slice.numberOfResults = read.answer.numberOfResults;
+  slice.mayHaveMore = true;
+  slice.seconds = 0.42;
+  static const netskim::sites::SiteBrand brand{"Netskim Gateway", "Results from an instance."};
+  return webPage(brand, slice, {"debian", "library"}, 0);
+}
+
+void BM_CountWithFind(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(netskim::bench::countWithFind(recordedAnswer(), "\"url\""));
+  state.counters["bytes"] = static_cast<double>(recordedAnswer().size());
+}
+BENCHMARK(BM_CountWithFind)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseJsonAlone(benchmark::State& state) {
+  const QByteArray bytes = QByteArray::fromStdString(recordedAnswer());
+  for (auto _ : state) benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
+}
+BENCHMARK(BM_ParseJsonAlone)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderWebPage(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(renderedPage());
+  state.counters["page bytes"] = static_cast<double>(renderedPage().size());
+}
+BENCHMARK(BM_RenderWebPage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return netskim::bench::runWithRatios(
+      argc, argv,
+      {{"BM_ParseJsonAlone", "BM_RenderWebPage",
+        "Gateway web page from an instance answer / parsing its JSON alone", 2},
+       {"BM_CountWithFind", "BM_RenderWebPage",
+        "Gateway web page from an instance answer / plain find count", 0}},
+      0);
+}

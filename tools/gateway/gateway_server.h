@@ -1,0 +1,46 @@
+#pragma once
+// The gateway's loopback proxy: each connection brings one request. Requests for the search
+// sites the tabs ask are answered from the instance; other plain requests are passed on to
+// their own server, and CONNECT opens a tunnel to port 443 (the page check's https).
+
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+
+#include "tools/gateway/fetcher.h"
+#include "tools/gateway/gateway_sites.h"
+#include "tools/gateway/relay.h"
+
+namespace netskim::gateway {
+
+class GatewayServer : public QObject {
+ public:
+  // A request head longer than this is refused with "431".
+  static constexpr qsizetype kMaxRequestHead = 16 * 1024;
+  // A connection that sends no complete request for this long is dropped.
+  static constexpr int kIdleTimeoutMs = 30'000;
+
+  GatewayServer(QUrl instance, PlayedHosts hosts, RelayLimits relayLimits,
+                QObject* parent = nullptr);
+
+  // Listens on 127.0.0.1 only; port 0 picks a free port.
+  bool listen(quint16 port);
+  quint16 port() const { return server_.serverPort(); }
+  QString errorString() const { return server_.errorString(); }
+
+  // Every request line and its outcome on stderr, besides the faults, which are always told.
+  void setLogging(bool on) { logging_ = on; }
+
+ private:
+  void acceptConnections();
+  void log(const QString& line) const;
+  void serve(class QTcpSocket* socket);
+
+  QTcpServer server_;
+  Fetcher fetcher_;
+  GatewaySites sites_;
+  RelayLimits relayLimits_;
+  bool logging_ = false;
+};
+
+}  // namespace netskim::gateway

@@ -1,0 +1,208 @@
+#include "tools/gateway/gateway_sites.h"
+
+#include "tools/gateway/gateway_pages.h"
+#include "tools/site-layouts/catalogue_layout.h"
+#include "tools/site-layouts/file_layout.h"
+#include "tools/site-layouts/html_text.h"
+#include "tools/site-layouts/image_layout.h"
+#include "tools/site-layouts/query_text.h"
+#include "tools/site-layouts/web_layout.h"
+
+namespace netskim::gateway {
+namespace {
+
+constexpr std::string_view kThumbnailPrefix = "tbn:";
+constexpr std::string_view kPicturePath = "/picture/";
+constexpr qint64 kMaxPictureBytes = 4 * 1024 * 1024;
+
+std::string notFound(std::string_view what) {
+  return sites::httpErrorResponse(404, "Not Found",
+                                  "The gateway has no page " + std::string(what) + ".");
+}
+
+// A picture's type as the answer may carry it on: "image/..." of plain letters only, so that
+// nothing a server sends can reach the header lines.
+std::optional<QByteArray> pictureType(const QByteArray& contentType) {
+  const QByteArray type = contentType.split(';').front().trimmed().toLower();
+  if (!type.startsWith("image/") || type.size() > 64) return std::nullopt;
+  for (const char c : type) {
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '.' || c == '+' ||
+          c == '-')) {
+      return std::nullopt;
+    }
+  }
+  return type;
+}
+
+bool hasPicture(const InstanceResult& result) {
+  return !result.thumbnailSource.empty() || !result.imageSource.empty();
+}
+
+std::string wordsOf(const std::vector<std::string>& words) { return sites::joinWords(words); }
+
+}  // namespace
+
+GatewaySites::GatewaySites(QUrl instance, PlayedHosts hosts, Fetcher& fetcher, Log log)
+    : instance_(std::move(instance)),
+      hosts_(std::move(hosts)),
+      fetcher_(fetcher),
+      log_(std::move(log)),
+      brand_{"Netskim Gateway", "Results from the search instance at " +
+                                    sites::htmlEscape(instance_.toDisplayString().toStdString()) +
+                                    ", passed on by the Netskim gateway."},
+      pager_(instance_, fetcher_, log_) {}
+
+bool GatewaySites::plays(const std::string& host) const {
+  return host == hosts_.web || host == hosts_.image || host == hosts_.catalogue ||
+         host == hosts_.file;
+}
+
+void GatewaySites::answer(const sites::Request& request, Reply reply) {
+  if (request.method != "GET") {
+    reply(sites::httpErrorResponse(501, "Not Implemented", "The gateway's sites answer GET only."));
+  } else if (request.host == hosts_.web) {
+    answerWeb(request, std::move(reply));
+  } else if (request.host == hosts_.image) {
+    answerImages(request, std::move(reply));
+  } else if (request.host == hosts_.catalogue) {
+    answerCatalogue(request, std::move(reply));
+  } else if (request.host == hosts_.file) {
+    answerFiles(request, std::move(reply));
+  } else {
+    reply(sites::httpErrorResponse(502, "Bad Gateway",
+                                   "The gateway plays no site " + request.host + "."));
+  }
+}
+
+void GatewaySites::answerWeb(const sites::Request& request, Reply reply) {
+  const std::string_view path = sites::targetPath(request.target);
+  if (path == "/" || path == "/index.html") {
+    reply(sites::httpResponse(sites::writeWebSearchForm(brand_)));
+    return;
+  }
+  if (path != "/search") {
+    reply(notFound(path));
+    return;
+  }
+  const std::vector<std::string> words =
+      sites::queryWords(sites::queryParameter(request.target, "q").value_or(""));
+  const long long start = sites::numberParameter(request.target, "start", 0);
+  pager_.slice(kWebCategory, wordsOf(words), start, sites::kWebResultsPerPage, {},
+               [this, words, start, reply = std::move(reply)](ResultSlice slice) {
+                 reply(sites::httpResponse(webPage(brand_, slice, words, start)));
+               });
+}
+
+void GatewaySites::answerImages(const sites::Request& request, Reply reply) {
+  const std::string_view path = sites::targetPath(request.target);
+  if (path.starts_with(kPicturePath)) {
+    answerPicture(std::string(path.substr(kPicturePath.size())), false, std::move(reply));
+    return;
+  }
+  if (path == "/" || path == "/index.html") {
+    reply(sites::httpResponse(sites::writeImageSearchForm(brand_)));
+    return;
+  }
+  if (path != "/images") {
+    reply(notFound(path));
+    return;
+  }
+  const std::string_view q = sites::queryParameter(request.target, "q").value_or("");
+  if (q.starts_with(kThumbnailPrefix)) {
+    const std::string_view named = q.substr(kThumbnailPrefix.size());
+    answerPicture(std::string(named.substr(0, named.find(':'))), true, std::move(reply));
+    return;
+  }
+  const std::vector<std::string> words = sites::queryWords(q);
+  const long long start = sites::numberParameter(request.target, "start", 0);
+  pager_.slice(
+      kImageCategory, wordsOf(words), start, sites::kImagesPerPage, hasPicture,
+      [this, words, start, reply = std::move(reply)](ResultSlice slice) {
+        reply(sites::httpResponse(imagePage(brand_, slice, words, start, hosts_.image, images_)));
+      });
+}
+
+void GatewaySites::answerPicture(const std::string& id, bool thumbnail, Reply reply) {
+  const InstanceResult* result = images_.find(id);
+  if (!result) {
+    reply(notFound("for picture " + id));
+    return;
+  }
+  const std::string& first = thumbnail ? result->thumbnailSource : result->imageSource;
+  const QString address = QString::fromStdString(
+      first.empty() ? (thumbnail ? result->imageSource : result->thumbnailSource) : first);
+  if (const std::optional<Picture> kept = pictures_.find(address)) {
+    reply(sites::httpResponse(
+        std::string_view(kept->bytes.constData(), kept->bytes.size()),
+        std::string_view(kept->contentType.constData(), kept->contentType.size())));
+    return;
+  }
+  fetcher_.get(
+      QUrl(address), FetchLimits{kMaxPictureBytes, 15000},
+      [this, address, reply = std::move(reply)](Fetched fetched) {
+        const std::optional<QByteArray> type = pictureType(fetched.contentType);
+        if (!fetched.ok() || !type) {
+          const QString why = !fetched.ok() ? (fetched.error.isEmpty()
+                                                   ? QStringLiteral("status %1").arg(fetched.status)
+                                                   : fetched.error)
+                                            : QStringLiteral("not a picture");
+          log_(QStringLiteral("picture %1: %2").arg(address, why));
+          reply(sites::httpErrorResponse(
+              502, "Bad Gateway", "The picture could not be fetched: " + why.toStdString() + "."));
+          return;
+        }
+        pictures_.keep(address, {fetched.body, *type});
+        reply(sites::httpResponse(std::string_view(fetched.body.constData(), fetched.body.size()),
+                                  std::string_view(type->constData(), type->size())));
+      });
+}
+
+void GatewaySites::answerCatalogue(const sites::Request& request, Reply reply) {
+  const std::string_view path = sites::targetPath(request.target);
+  if (const std::optional<int> page = sites::cataloguePageNumber(path)) {
+    const std::vector<std::string> words =
+        sites::queryWords(sites::queryParameter(request.target, "qt").value_or(""));
+    const long long first = static_cast<long long>(*page - 1) * sites::kProgramsPerPage;
+    pager_.slice(kSoftwareCategory, wordsOf(words), first, sites::kProgramsPerPage, {},
+                 [this, words, page = *page, reply = std::move(reply)](ResultSlice slice) {
+                   reply(sites::httpResponse(
+                       cataloguePage(brand_, slice, words, page, hosts_.catalogue, programs_)));
+                 });
+    return;
+  }
+  if (const std::optional<std::string> id = sites::programNameInPath(path)) {
+    if (const InstanceResult* result = programs_.find(*id)) {
+      reply(sites::httpResponse(programPageOf(brand_, *result)));
+    } else {
+      reply(notFound("for program " + *id));
+    }
+    return;
+  }
+  if (path == "/" || path == "/index.html") {
+    reply(sites::httpResponse(sites::writeCatalogueFrontPage(brand_)));
+    return;
+  }
+  reply(notFound(path));
+}
+
+void GatewaySites::answerFiles(const sites::Request& request, Reply reply) {
+  const std::string_view path = sites::targetPath(request.target);
+  if (path == "/" || path == "/index.html") {
+    reply(sites::httpResponse(sites::writeFileSearchFrontPage()));
+    return;
+  }
+  if (path != sites::kFileSearchPath) {
+    reply(notFound(path));
+    return;
+  }
+  const std::vector<std::string> words =
+      sites::queryWords(sites::queryParameter(request.target, "q").value_or(""));
+  const long long first = std::max(sites::numberParameter(request.target, "f", 1), 1);
+  pager_.slice(kFileCategory, wordsOf(words), first - 1,
+               static_cast<int>(sites::kFileEntriesPerPage), {},
+               [first, reply = std::move(reply)](ResultSlice slice) {
+                 reply(sites::httpResponse(filePage(slice, first)));
+               });
+}
+
+}  // namespace netskim::gateway

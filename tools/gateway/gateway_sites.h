@@ -1,0 +1,67 @@
+#pragma once
+// The four search sites the tabs ask for, played from the instance's results: each request is
+// answered once the instance has answered, in the layout of the site it was meant for.
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <string>
+
+#include "tools/gateway/fetcher.h"
+#include "tools/gateway/picture_cache.h"
+#include "tools/gateway/result_ids.h"
+#include "tools/gateway/result_pager.h"
+#include "tools/site-layouts/http_message.h"
+#include "tools/site-layouts/site_brand.h"
+#include "ui/endpoints.h"
+
+namespace netskim::gateway {
+
+// The host names the program's endpoints name, as the demo sites play them too.
+struct PlayedHosts {
+  std::string web = Endpoints{}.webSearchHost;
+  std::string image = Endpoints{}.imageSearchHost;
+  std::string catalogue = Endpoints{}.catalogueHost;
+  std::string file = Endpoints{}.fileSearchHost;
+};
+
+class GatewaySites {
+ public:
+  using Log = std::function<void(const QString&)>;
+  using Reply = std::function<void(std::string response)>;
+
+  // The instance's categories the tabs search in.
+  static constexpr const char* kWebCategory = "general";
+  static constexpr const char* kImageCategory = "images";
+  static constexpr const char* kSoftwareCategory = "it";
+  static constexpr const char* kFileCategory = "files";
+
+  GatewaySites(QUrl instance, PlayedHosts hosts, Fetcher& fetcher, Log log);
+
+  // Whether `host` (lower case, without port) is one of the sites played here.
+  bool plays(const std::string& host) const;
+
+  // Answers `request` for a played host with a complete HTTP response, through `reply`
+  // (called once, maybe at once).
+  void answer(const sites::Request& request, Reply reply);
+
+ private:
+  void answerWeb(const sites::Request& request, Reply reply);
+  void answerImages(const sites::Request& request, Reply reply);
+  void answerCatalogue(const sites::Request& request, Reply reply);
+  void answerFiles(const sites::Request& request, Reply reply);
+  // The picture of an image result: its thumbnail or its full-size picture.
+  void answerPicture(const std::string& id, bool thumbnail, Reply reply);
+
+  QUrl instance_;
+  PlayedHosts hosts_;
+  Fetcher& fetcher_;
+  Log log_;
+  sites::SiteBrand brand_;
+  ResultPager pager_;
+  ResultIds images_;
+  ResultIds programs_;
+  PictureCache pictures_;
+};
+
+}  // namespace netskim::gateway

@@ -1,0 +1,93 @@
+#include "tools/gateway/layout_text.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace netskim::gateway {
+namespace {
+
+bool needsEncoding(unsigned char c) {
+  return c <= 0x20 || c >= 0x7F || c == '"' || c == '\'' || c == '<' || c == '>' || c == '`' ||
+         c == ';';
+}
+
+}  // namespace
+
+std::string layoutAddress(std::string_view address) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  if (std::none_of(address.begin(), address.end(),
+                   [](char c) { return needsEncoding(static_cast<unsigned char>(c)); })) {
+    return std::string(address);
+  }
+  std::string written;
+  written.reserve(address.size());
+  for (const char c : address) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (needsEncoding(byte)) {
+      written += '%';
+      written += kHex[byte >> 4];
+      written += kHex[byte & 0x0F];
+    } else {
+      written += c;
+    }
+  }
+  return written;
+}
+
+std::string layoutText(std::string_view text, std::size_t maxLength) {
+  if (text.size() <= maxLength && text.find_first_of("<>") == std::string_view::npos) {
+    return std::string(text);
+  }
+  std::string written;
+  written.reserve(std::min(text.size(), maxLength + 3));
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i == maxLength) {
+      written += "...";
+      break;
+    }
+    if (text[i] == '<') {
+      written += '\xAB';
+    } else if (text[i] == '>') {
+      written += '\xBB';
+    } else {
+      written += text[i];
+    }
+  }
+  return written;
+}
+
+std::string withoutClassInText(std::string text) {
+  for (std::size_t at = text.find("class"); at != std::string::npos; at = text.find("class", at)) {
+    text[at] = 'C';
+  }
+  return text;
+}
+
+std::string withoutClassInAddress(std::string address) {
+  for (std::size_t at = address.find("class"); at != std::string::npos;
+       at = address.find("class", at)) {
+    address.replace(at, 1, "%63");
+  }
+  return address;
+}
+
+std::string hostOf(std::string_view address) {
+  for (const std::string_view scheme : {"http://", "https://"}) {
+    if (address.size() > scheme.size()) {
+      bool same = true;
+      for (std::size_t i = 0; i < scheme.size() && same; ++i) {
+        same = std::tolower(static_cast<unsigned char>(address[i])) == scheme[i];
+      }
+      if (!same) continue;
+      const std::string_view rest = address.substr(scheme.size());
+      std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+      if (const std::size_t at = host.rfind('@'); at != std::string_view::npos) {
+        host = host.substr(at + 1);
+      }
+      return std::string(host.substr(0, host.find(':')));
+    }
+  }
+  return {};
+}
+
+}  // namespace netskim::gateway

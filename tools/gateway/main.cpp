@@ -1,0 +1,78 @@
+// gateway: answers Netskim's tabs from a metasearch instance's JSON search, on a loopback port
+// that the program's proxy setting points at. Usage: gateway INSTANCE-URL [--port N] [--log]
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QUrl>
+#include <cstdio>
+
+#include "tools/gateway/gateway_server.h"
+#include "tools/site-layouts/port_file.h"
+
+namespace {
+
+int fail(const QString& message) {
+  std::fprintf(stderr, "gateway: %s\n", qPrintable(message));
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace netskim::gateway;
+
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName("gateway");
+
+  QCommandLineParser options;
+  options.setApplicationDescription(
+      "Answers Netskim's searches on 127.0.0.1 from the JSON search of the metasearch instance "
+      "at INSTANCE-URL, and passes the program's other requests on. Prints the port it listens "
+      "on as the first line of its output.");
+  options.addHelpOption();
+  options.addPositionalArgument("INSTANCE-URL", "The instance, e.g. http://127.0.0.1:8888/");
+  const QCommandLineOption portOption(
+      "port", "Port to listen on; 0 (the default) picks a free one.", "port", "0");
+  const QCommandLineOption portFileOption("port-file", "Also write the port into <file>.", "file");
+  const QCommandLineOption tunnelPortOption(
+      "tunnel-port", "The only port a CONNECT tunnel may go to (default 443).", "port", "443");
+  const QCommandLineOption logOption("log", "Write every request line and its outcome to stderr.");
+  options.addOptions({portOption, portFileOption, tunnelPortOption, logOption});
+  options.process(app);
+
+  if (options.positionalArguments().size() != 1) {
+    return fail("name the instance: gateway INSTANCE-URL (see --help)");
+  }
+  const QUrl instance(options.positionalArguments().front(), QUrl::StrictMode);
+  if (!instance.isValid() || instance.host().isEmpty() ||
+      (instance.scheme() != "http" && instance.scheme() != "https")) {
+    return fail("the instance must be an http:// or https:// address, not " +
+                options.positionalArguments().front());
+  }
+  bool portIsNumber = false;
+  const uint port = options.value(portOption).toUInt(&portIsNumber);
+  if (!portIsNumber || port > 65535) return fail("the port must be a number from 0 to 65535");
+  bool tunnelPortIsNumber = false;
+  const uint tunnelPort = options.value(tunnelPortOption).toUInt(&tunnelPortIsNumber);
+  if (!tunnelPortIsNumber || tunnelPort < 1 || tunnelPort > 65535) {
+    return fail("the tunnel port must be a number from 1 to 65535");
+  }
+
+  RelayLimits limits;
+  limits.tunnelPort = static_cast<quint16>(tunnelPort);
+  GatewayServer server(instance, PlayedHosts{}, limits);
+  server.setLogging(options.isSet(logOption));
+  if (!server.listen(static_cast<quint16>(port))) {
+    return fail("cannot listen on 127.0.0.1: " + server.errorString());
+  }
+  std::printf("%u\n", static_cast<unsigned>(server.port()));
+  std::fflush(stdout);
+  if (options.isSet(portFileOption) &&
+      !netskim::sites::writePortFile(options.value(portFileOption).toStdString(),
+                                     server.port())) {
+    return fail("cannot write the port file " + options.value(portFileOption));
+  }
+  std::fprintf(stderr, "gateway: listening on 127.0.0.1:%u for the instance at %s\n",
+               static_cast<unsigned>(server.port()), qPrintable(instance.toDisplayString()));
+  return app.exec();
+}

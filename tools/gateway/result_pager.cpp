@@ -1,0 +1,150 @@
+#include "tools/gateway/result_pager.h"
+
+#include <algorithm>
+
+#include "tools/gateway/fetcher.h"
+
+namespace netskim::gateway {
+
+struct ResultPager::Pending {
+  std::shared_ptr<Search> search;
+  std::string category;
+  std::string words;
+  long long first = 0;
+  int count = 0;
+  Keep keep;
+  std::function<void(ResultSlice)> done;
+  int pagesThisRequest = 0;
+  std::string fault;
+  QElapsedTimer clock;
+};
+
+namespace {
+
+// What a failed answer of the instance means, for the tab's page and the log.
+std::string faultOf(const Fetched& fetched) {
+  if (fetched.status == 403) {
+    return "The search instance refused the request (403 Forbidden): its JSON output may be "
+           "turned off.";
+  }
+  if (fetched.status != 0 && !fetched.ok()) {
+    return "The search instance answered with status " + std::to_string(fetched.status) + ".";
+  }
+  return "The search instance could not be asked: " + fetched.error.toStdString() + ".";
+}
+
+}  // namespace
+
+ResultPager::ResultPager(QUrl instance, Fetcher& fetcher, Log log)
+    : instance_(std::move(instance)), fetcher_(fetcher), log_(std::move(log)) {}
+
+std::shared_ptr<ResultPager::Search> ResultPager::searchFor(const std::string& category,
+                                                            const std::string& words) {
+  const std::string key = category + '\n' + words;
+  std::shared_ptr<Search>& search = searches_[key];
+  if (!search) {
+    search = std::make_shared<Search>();
+    if (searches_.size() > kSearchesKept) {
+      auto oldest =
+          std::min_element(searches_.begin(), searches_.end(), [](const auto& a, const auto& b) {
+            return a.second && b.second && a.second->lastUse < b.second->lastUse;
+          });
+      if (oldest->second != search) searches_.erase(oldest);
+    }
+  }
+  search->lastUse = ++uses_;
+  return search;
+}
+
+void ResultPager::slice(const std::string& category, const std::string& words, long long first,
+                        int count, Keep keep, std::function<void(ResultSlice)> done) {
+  auto pending = std::make_shared<Pending>();
+  pending->search = searchFor(category, words);
+  pending->category = category;
+  pending->words = words;
+  pending->first = std::max<long long>(first, 0);
+  pending->count = std::max(count, 0);
+  pending->keep = std::move(keep);
+  pending->done = std::move(done);
+  pending->clock.start();
+  readOn(std::move(pending));
+}
+
+void ResultPager::readOn(std::shared_ptr<Pending> pending) {
+  Search& search = *pending->search;
+  const long long wanted = pending->first + pending->count;
+  if (static_cast<long long>(search.results.size()) >= wanted || search.exhausted ||
+      pending->pagesThisRequest >= kPagesPerRequest ||
+      pending->words.find_first_not_of(" ") == std::string::npos) {
+    finish(pending);
+    return;
+  }
+  const int page = search.pagesRead + 1;
+  ++pending->pagesThisRequest;
+  const QUrl url = instanceSearchUrl(instance_, pending->words, page, pending->category);
+  fetcher_.get(url, FetchLimits{}, [this, pending, page](Fetched fetched) {
+    Search& search = *pending->search;
+    if (!fetched.ok()) {
+      pending->fault = faultOf(fetched);
+      log_(QStringLiteral("instance page %1 of \"%2\" (%3): %4")
+               .arg(page)
+               .arg(QString::fromLatin1(pending->words))
+               .arg(QString::fromStdString(pending->category))
+               .arg(QString::fromStdString(pending->fault)));
+      finish(pending);
+      return;
+    }
+    const ReadAnswer read = readInstanceAnswer(
+        std::string_view(fetched.body.constData(), static_cast<std::size_t>(fetched.body.size())));
+    if (read.fault != AnswerFault::None) {
+      pending->fault = "The search instance's answer could not be read: " + read.detail + ".";
+      log_(QStringLiteral("instance page %1 of \"%2\": %3")
+               .arg(page)
+               .arg(QString::fromLatin1(pending->words))
+               .arg(QString::fromStdString(read.detail)));
+      finish(pending);
+      return;
+    }
+    if (page != search.pagesRead + 1) {  // another request read this page meanwhile
+      readOn(pending);
+      return;
+    }
+    search.pagesRead = page;
+    if (read.answer.numberOfResults) search.numberOfResults = read.answer.numberOfResults;
+    if (read.answer.withoutAddress > 0) {
+      log_(QStringLiteral("instance page %1 of \"%2\": %3 results without an address left out")
+               .arg(page)
+               .arg(QString::fromLatin1(pending->words))
+               .arg(read.answer.withoutAddress));
+    }
+    std::size_t added = 0;
+    for (const InstanceResult& result : read.answer.results) {
+      if (pending->keep && !pending->keep(result)) continue;
+      const auto at =
+          std::lower_bound(search.addresses.begin(), search.addresses.end(), result.url);
+      if (at != search.addresses.end() && *at == result.url) continue;
+      search.addresses.insert(at, result.url);
+      search.results.push_back(result);
+      ++added;
+    }
+    // A page with nothing new ends the list: instances repeat their last page or give none.
+    if (added == 0) search.exhausted = true;
+    readOn(pending);
+  });
+}
+
+void ResultPager::finish(const std::shared_ptr<Pending>& pending) {
+  const Search& search = *pending->search;
+  ResultSlice slice;
+  const auto size = static_cast<long long>(search.results.size());
+  const long long from = std::min(pending->first, size);
+  const long long to = std::min(pending->first + pending->count, size);
+  slice.results.assign(search.results.begin() + from, search.results.begin() + to);
+  slice.numberOfResults = search.numberOfResults;
+  slice.mayHaveMore = !search.exhausted || size > to;
+  slice.fault = slice.results.empty() ? pending->fault : std::string();
+  slice.seconds = static_cast<double>(pending->clock.elapsed()) / 1000.0;
+  pending->done(std::move(slice));
+}
+
+}  // namespace netskim::gateway

@@ -1,0 +1,71 @@
+#pragma once
+// The instance's results as one long list per search, of which a tab asks for a slice: the
+// tabs page by 10, 20, 25 or 30, the instance by its own page size, which the gateway does not
+// know in advance. The instance's pages are read one after another as far as a slice needs
+// and kept for a while, so that paging on asks the instance only for what is new.
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/gateway/instance_answer.h"
+
+namespace netskim::gateway {
+
+class Fetcher;
+
+struct ResultSlice {
+  std::vector<InstanceResult> results;       // the results asked for; fewer at the end
+  std::optional<long long> numberOfResults;  // the instance's estimate, when it gives one
+  bool mayHaveMore = false;                  // results may follow the slice
+  std::string fault;  // why the instance's answer could not be used; empty when it could
+  double seconds = 0;  // the time this request took
+};
+
+class ResultPager {
+ public:
+  // The instance's pages a single request may read; a slice further on waits for later ones.
+  static constexpr int kPagesPerRequest = 5;
+  // The searches kept; the one used longest ago goes first.
+  static constexpr std::size_t kSearchesKept = 64;
+
+  using Log = std::function<void(const QString&)>;
+  // A result the tab can show (the image tab needs a picture, for instance).
+  using Keep = std::function<bool(const InstanceResult&)>;
+
+  ResultPager(QUrl instance, Fetcher& fetcher, Log log);
+
+  // Results first to first + count - 1 (from 0) of the search for `words` (Latin-1) in
+  // `category`, counting only results that `keep` accepts and each address once.
+  void slice(const std::string& category, const std::string& words, long long first, int count,
+             Keep keep, std::function<void(ResultSlice)> done);
+
+ private:
+  struct Search {
+    std::vector<InstanceResult> results;
+    std::vector<std::string> addresses;  // sorted, to keep each result once
+    int pagesRead = 0;
+    bool exhausted = false;
+    std::optional<long long> numberOfResults;
+    long long lastUse = 0;
+  };
+  struct Pending;
+
+  std::shared_ptr<Search> searchFor(const std::string& category, const std::string& words);
+  void readOn(std::shared_ptr<Pending> pending);
+  void finish(const std::shared_ptr<Pending>& pending);
+
+  QUrl instance_;
+  Fetcher& fetcher_;
+  Log log_;
+  std::map<std::string, std::shared_ptr<Search>> searches_;
+  long long uses_ = 0;
+};
+
+}  // namespace netskim::gateway

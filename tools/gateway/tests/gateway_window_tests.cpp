@@ -1,0 +1,294 @@
+// Every tab through the real window with its proxy pointed at the gateway, which answers from
+// a fake instance on loopback: the layouts the gateway writes are read by the program's own
+// parsers, the rows open what the instance found, and a failing instance leaves each tab with
+// its own "nothing found" and no error box.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpSocket>
+#include <QTreeWidget>
+#include <memory>
+
+#include "fake_instance.h"
+#include "list_actions.h"
+#include "search/downloads/download_search_page.h"
+#include "search/files/file_search_page.h"
+#include "search/images/image_search_page.h"
+#include "search/page/page_check_page.h"
+#include "search/web/web_results.h"
+#include "search/web/web_search_page.h"
+#include "test_main.h"
+#include "test_window.h"
+#include "tls_server.h"
+#include "tools/gateway/gateway_server.h"
+
+using namespace netskim;
+using namespace netskim::test;
+
+namespace {
+
+// The window, the gateway and the instance behind it.
+struct Live {
+  explicit Live(gateway::RelayLimits limits = {}, QUrl instanceUrl = {}) {
+    gateway = std::make_unique<gateway::GatewayServer>(
+        instanceUrl.isEmpty() ? instance.url() : instanceUrl, gateway::PlayedHosts{}, limits);
+    gateway->listen(0);
+    // The sites' own names, as the program asks the proxy for them.
+    t.endpoints = Endpoints{};
+    t.restart();
+    ProxySettings& proxy = t.window->proxySettings();
+    proxy.ProxySwitch.set("on");
+    proxy.host = "127.0.0.1";
+    proxy.port = gateway->port();
+  }
+
+  // Starts the tab's search with its button and waits until the tab is at rest again.
+  void search(SearchPage& page) {
+    page.searchButton()->click();
+    QVERIFY(waitUntil([&] { return page.exchange().stateCode() != 0; }));
+    QVERIFY(waitUntil(
+        [&] { return page.searchButton()->isEnabled() && page.exchange().stateCode() == 0; },
+        20000));
+  }
+
+  bool errorShown() const {
+    for (const ShownMessage& shown : t.messages.shown)
+      if (shown.title == "Error") return true;
+    return false;
+  }
+
+  bool shown(const QString& text) const {
+    for (const ShownMessage& each : t.messages.shown)
+      if (each.text == text) return true;
+    return false;
+  }
+
+  FakeInstance instance;
+  std::unique_ptr<gateway::GatewayServer> gateway;
+  TestWindow t;
+};
+
+// A request to the gateway as the image viewer sends it through the proxy; the whole answer.
+QByteArray askGateway(quint16 port, const QByteArray& address) {
+  QTcpSocket socket;
+  socket.connectToHost(QHostAddress::LocalHost, port);
+  if (!socket.waitForConnected(5000)) return {};
+  const QByteArray host = QUrl(QString::fromLatin1(address)).host().toLatin1();
+  socket.write("GET " + address + " HTTP/1.1\r\nHost: " + host + "\r\n\r\n");
+  QByteArray answer;
+  waitUntil(
+      [&] {
+        answer += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+      },
+      10000);
+  return answer + socket.readAll();
+}
+
+QString rowText(const QTreeWidget* list, int row) {
+  QStringList texts;
+  for (int column = 0; column < list->columnCount(); ++column)
+    texts << list->topLevelItem(row)->text(column);
+  return texts.join(" | ");
+}
+
+}  // namespace
+
+class GatewayWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Thirty rows from two pages of the instance; without its estimate the count offers the
+  // next page, which reads on where the first stopped; with an estimate the count is the
+  // instance's.
+  void webTabFillsItsRowsFromTheInstancesPages() {
+    Live live;
+    live.instance.answer("general", 1, {200, FakeInstance::results("web", 1, 20, 0)});
+    live.instance.answer("general", 2, {200, FakeInstance::results("web", 21, 15, 0)});
+    WebSearchPage& page = live.t.page<WebSearchPage>();
+    page.Text1->setText("live search");
+    live.search(page);
+    QCOMPARE(live.instance.searches,
+             QStringList({"general 1 live search", "general 2 live search"}));
+    QCOMPARE(page.ListView1->topLevelItemCount(), 30);
+    QCOMPARE(page.ListView1->topLevelItem(0)->text(0), QStringLiteral("http://web.test/1"));
+    QVERIFY(rowText(page.ListView1, 29).contains("web 30"));
+    QCOMPARE(page.Label3->text(), QStringLiteral("60"));
+    QVERIFY(!live.errorShown());
+
+    // The next page reads on from the pages already read: only page 3 is new, and it ends
+    // the list.
+    page.Slider1->setValue(2);
+    QVERIFY(waitUntil([&] { return page.ListView1->topLevelItemCount() == 5; }, 10000));
+    QCOMPARE(page.ListView1->topLevelItem(0)->text(0), QStringLiteral("http://web.test/31"));
+    QCOMPARE(live.instance.searches.mid(2), QStringList({"general 3 live search"}));
+    QCOMPARE(page.Label3->text(), QStringLiteral("35"));
+
+    live.instance.answer("general", 1, {200, FakeInstance::results("other", 1, 5, 1234567)});
+    live.instance.answer("general", 2, {200, FakeInstance::results("other", 6, 0, 1234567)});
+    page.Text1->setText("other");
+    live.search(page);
+    QCOMPARE(page.ListView1->topLevelItemCount(), 5);
+    QCOMPARE(page.Label3->text(), QStringLiteral("1,234,567"));
+  }
+
+  // Ten images with ids; the viewer's requests for a thumbnail and a picture are answered
+  // with the instance's pictures, the second time from the gateway's cache.
+  void imageTabShowsThePicturesThroughTheGateway() {
+    Live live;
+    const auto pictures = [&](QJsonObject& result, int i) {
+      if (i == 3) return;  // a result without a picture is not shown
+      result["img_src"] = live.instance.pictureAddress(QStringLiteral("full%1").arg(i));
+      result["thumbnail_src"] = live.instance.pictureAddress(QStringLiteral("thumb%1").arg(i));
+    };
+    live.instance.answer("images", 1, {200, FakeInstance::results("pic", 1, 14, 0, pictures)});
+    live.t.showImageTab();
+    ImageSearchPage& page = live.t.page<ImageSearchPage>();
+    page.Text7->setText("cats");
+    live.search(page);
+    QCOMPARE(page.List8.size(), std::size_t(10));
+    const std::string thumbnail = page.List8.front();
+    QVERIFY2(thumbnail.starts_with("http://images.google.com/images?q=tbn:"), thumbnail.c_str());
+    QVERIFY(!live.errorShown());
+
+    const QByteArray answer =
+        askGateway(live.gateway->port(), QByteArray::fromStdString(thumbnail));
+    QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.left(200).constData());
+    QVERIFY(answer.contains("Content-Type: image/png"));
+    QVERIFY(answer.contains("\x89PNG"));
+    QCOMPARE(live.instance.pictures, QStringList({"/pictures/thumb1.png"}));
+    QVERIFY(askGateway(live.gateway->port(), QByteArray::fromStdString(thumbnail))
+                .startsWith("HTTP/1.1 200"));
+    QCOMPARE(live.instance.pictures.size(), 1);
+
+    const QByteArray picture =
+        askGateway(live.gateway->port(), "http://" + QByteArray::fromStdString(page.List7.front()));
+    QVERIFY2(picture.startsWith("HTTP/1.1 200"), picture.left(200).constData());
+    QCOMPARE(live.instance.pictures.last(), QStringLiteral("/pictures/full1.png"));
+  }
+
+  // Rows from title, content and the fields present; opening one resolves through the
+  // gateway's program page to the result's own address.
+  void downloadTabOpensTheResultsAddress() {
+    Live live;
+    const auto fields = [](QJsonObject& result, int i) {
+      if (i == 1) result["license_name"] = "MIT";
+      if (i == 2) result["filesize"] = 123456;
+    };
+    live.instance.answer("it", 1, {200, FakeInstance::results("tool", 1, 3, 0, fields)});
+    DownloadSearchPage& page = live.t.page<DownloadSearchPage>();
+    page.Text10->setText("editor");
+    live.search(page);
+    QCOMPARE(page.ListView3->topLevelItemCount(), 3);
+    QVERIFY2(rowText(page.ListView3, 0).contains("MIT"), qPrintable(rowText(page.ListView3, 0)));
+    QVERIFY(rowText(page.ListView3, 0).contains("About tool number 1"));
+    QVERIFY2(rowText(page.ListView3, 1).contains("123456"), qPrintable(rowText(page.ListView3, 1)));
+    QVERIFY(rowText(page.ListView3, 2).contains(" - | "));
+    doubleClickRow(page.ListView3, 1);
+    QVERIFY(waitUntil([&] { return !live.t.urls.opened.isEmpty(); }, 10000));
+    QCOMPARE(live.t.urls.opened, QStringList({"http://tool.test/2"}));
+  }
+
+  void fileTabListsNamesAddressesAndSizes() {
+    Live live;
+    const auto sizes = [](QJsonObject& result, int i) {
+      result["filesize"] = 1000 * i;
+      if (i == 2) result["url"] = "http://files.test/a class/file 2.iso";
+    };
+    live.instance.answer("files", 1, {200, FakeInstance::results("file", 1, 4, 0, sizes)});
+    FileSearchPage& page = live.t.page<FileSearchPage>();
+    page.Text11->setText("iso");
+    live.search(page);
+    QCOMPARE(page.ListView4->topLevelItemCount(), 4);
+    QVERIFY(rowText(page.ListView4, 0).contains("file 1"));
+    QVERIFY(rowText(page.ListView4, 0).contains("http://file.test/1"));
+    QVERIFY(rowText(page.ListView4, 3).contains("4000"));
+    // An address the layout could not hold as it is arrives encoded, whole.
+    QVERIFY2(rowText(page.ListView4, 1).contains("http://files.test/a%20%63lass/file%202.iso"),
+             qPrintable(rowText(page.ListView4, 1)));
+  }
+
+  // Faults of the instance: each tab says it found nothing, no error box, and searches again.
+  void aFailingInstanceGivesEachTabItsNothingFound_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("JSON turned off") << 403 << QByteArray("<html>Forbidden</html>");
+    QTest::newRow("malformed JSON") << 200 << QByteArray("{\"results\": [{\"url\": ");
+    QTest::newRow("not an answer") << 200 << QByteArray("[1, 2, 3]");
+    QTest::newRow("results without address")
+        << 200
+        << QByteArray("{\"results\": [{\"title\": \"no url\"}, {\"url\": \"javascript:x\"}]}");
+  }
+  void aFailingInstanceGivesEachTabItsNothingFound() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    Live live;
+    for (const char* category : {"general", "it", "files"})
+      live.instance.answer(category, 1, {status, body});
+    WebSearchPage& web = live.t.page<WebSearchPage>();
+    web.Text1->setText("x");
+    live.search(web);
+    QVERIFY(live.shown(QString::fromLatin1(kNoSiteFoundMessage)));
+    DownloadSearchPage& downloads = live.t.page<DownloadSearchPage>();
+    downloads.Text10->setText("x");
+    live.search(downloads);
+    QCOMPARE(downloads.ListView3->topLevelItemCount(), 0);
+    FileSearchPage& files = live.t.page<FileSearchPage>();
+    files.Text11->setText("x");
+    live.search(files);
+    QCOMPARE(files.ListView4->topLevelItemCount(), 0);
+    QVERIFY(!live.errorShown());
+
+    live.instance.answer("general", 1, {200, FakeInstance::results("back", 1, 2, 0)});
+    web.Text1->setText("again");
+    live.search(web);
+    QCOMPARE(web.ListView1->topLevelItemCount(), 2);
+  }
+
+  void anUnreachableInstanceGivesNothingFound() {
+    quint16 closedPort = 0;
+    {
+      QTcpServer probe;
+      probe.listen(QHostAddress::LocalHost, 0);
+      closedPort = probe.serverPort();
+    }
+    Live live({}, QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)));
+    WebSearchPage& web = live.t.page<WebSearchPage>();
+    web.Text1->setText("x");
+    live.search(web);
+    QVERIFY(live.shown(QString::fromLatin1(kNoSiteFoundMessage)));
+    QVERIFY(!live.errorShown());
+  }
+
+  // The page check's own requests pass through: plain http to the page's server, https in a
+  // tunnel to the one port allowed.
+  void pageCheckPassesThroughTheGateway() {
+    TlsServer secure(TlsServer::Mode::Direct);
+    secure.reply = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html>secure cats</html>";
+    gateway::RelayLimits limits;
+    limits.tunnelPort = secure.port();
+    Live live(limits);
+    live.t.server.defaultReply = Reply::ok("<html>plain cats</html>");
+    PageCheckPage& page = live.t.page<PageCheckPage>();
+
+    page.Text4->setText(QStringLiteral("127.0.0.1:%1/page.html").arg(live.t.server.port()));
+    page.Text5->setText("cats dogs");
+    live.search(page);
+    QCOMPARE(rowText(page.ListView2, 0), QStringLiteral("cats | Found"));
+    QCOMPARE(rowText(page.ListView2, 1), QStringLiteral("dogs | Not Found"));
+
+    page.Text4->setText(QStringLiteral("https://127.0.0.1:%1/page.html").arg(secure.port()));
+    page.Text5->setText("secure");
+    live.search(page);
+    QCOMPARE(rowText(page.ListView2, 0), QStringLiteral("secure | Found"));
+    QVERIFY(!live.errorShown());
+
+    // Any other port is refused: the program says the proxy opened no tunnel.
+    page.Text4->setText(QStringLiteral("https://127.0.0.1:%1/page.html").arg(live.t.server.port()));
+    live.search(page);
+    QVERIFY(live.errorShown());
+  }
+};
+
+NETSKIM_TEST_MAIN(GatewayWindowTest)
+#include "gateway_window_tests.moc"
