@@ -208,6 +208,29 @@ class GatewayWindowTest : public QObject {
              qPrintable(rowText(page.ListView4, 1)));
   }
 
+  // Tabs searching at the same time each get their own answer.
+  void tabsSearchAtTheSameTime() {
+    Live live;
+    live.instance.answer("general", 1, {200, FakeInstance::results("web", 1, 3, 0)});
+    live.instance.answer("it", 1, {200, FakeInstance::results("tool", 1, 2, 0)});
+    live.instance.answer("files", 1, {200, FakeInstance::results("file", 1, 4, 0)});
+    WebSearchPage& web = live.t.page<WebSearchPage>();
+    DownloadSearchPage& downloads = live.t.page<DownloadSearchPage>();
+    FileSearchPage& files = live.t.page<FileSearchPage>();
+    web.Text1->setText("same time");
+    downloads.Text10->setText("same time");
+    files.Text11->setText("same time");
+    for (SearchPage* page : std::initializer_list<SearchPage*>{&web, &downloads, &files})
+      page->searchButton()->click();
+    QVERIFY(waitUntil([&] {
+      return web.ListView1->topLevelItemCount() == 3 &&
+             downloads.ListView3->topLevelItemCount() == 2 &&
+             files.ListView4->topLevelItemCount() == 4;
+    }, 20000));
+    QVERIFY(rowText(downloads.ListView3, 0).contains("tool 1"));
+    QVERIFY(!live.errorShown());
+  }
+
   // Faults of the instance: each tab says it found nothing, no error box, and searches again.
   void aFailingInstanceGivesEachTabItsNothingFound_data() {
     QTest::addColumn<int>("status");
