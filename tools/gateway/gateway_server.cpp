@@ -41,9 +41,9 @@ std::pair<std::string, std::string> methodAndTarget(std::string_view head) {
 }  // namespace
 
 GatewayServer::GatewayServer(QUrl instance, PlayedHosts hosts, RelayLimits relayLimits,
-                             QObject* parent)
+                             FetchLimits instanceLimits, QObject* parent)
     : QObject(parent),
-      sites_(std::move(instance), std::move(hosts), fetcher_,
+      sites_(std::move(instance), instanceLimits, std::move(hosts), fetcher_,
              [this](const QString& line) { log(line); }),
       relayLimits_(relayLimits) {
   connect(&server_, &QTcpServer::newConnection, this, &GatewayServer::acceptConnections);

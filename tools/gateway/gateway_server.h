@@ -20,8 +20,9 @@ class GatewayServer : public QObject {
   // A connection that sends no complete request for this long is dropped.
   static constexpr int kIdleTimeoutMs = 30'000;
 
+  // `instanceLimits` bound each answer of the instance, `relayLimits` what is passed on.
   GatewayServer(QUrl instance, PlayedHosts hosts, RelayLimits relayLimits,
-                QObject* parent = nullptr);
+                FetchLimits instanceLimits = {}, QObject* parent = nullptr);
 
   // Listens on 127.0.0.1 only; port 0 picks a free port.
   bool listen(quint16 port);

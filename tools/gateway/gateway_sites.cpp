@@ -42,7 +42,8 @@ std::string wordsOf(const std::vector<std::string>& words) { return sites::joinW
 
 }  // namespace
 
-GatewaySites::GatewaySites(QUrl instance, PlayedHosts hosts, Fetcher& fetcher, Log log)
+GatewaySites::GatewaySites(QUrl instance, FetchLimits instanceLimits, PlayedHosts hosts,
+                           Fetcher& fetcher, Log log)
     : instance_(std::move(instance)),
       hosts_(std::move(hosts)),
       fetcher_(fetcher),
@@ -50,7 +51,7 @@ GatewaySites::GatewaySites(QUrl instance, PlayedHosts hosts, Fetcher& fetcher, L
       brand_{"Netskim Gateway", "Results from the search instance at " +
                                     sites::htmlEscape(instance_.toDisplayString().toStdString()) +
                                     ", passed on by the Netskim gateway."},
-      pager_(instance_, fetcher_, log_) {}
+      pager_(instance_, instanceLimits, fetcher_, log_) {}
 
 bool GatewaySites::plays(const std::string& host) const {
   return host == hosts_.web || host == hosts_.image || host == hosts_.catalogue ||

@@ -36,7 +36,8 @@ class GatewaySites {
   static constexpr const char* kSoftwareCategory = "it";
   static constexpr const char* kFileCategory = "files";
 
-  GatewaySites(QUrl instance, PlayedHosts hosts, Fetcher& fetcher, Log log);
+  GatewaySites(QUrl instance, FetchLimits instanceLimits, PlayedHosts hosts, Fetcher& fetcher,
+               Log log);
 
   // Whether `host` (lower case, without port) is one of the sites played here.
   bool plays(const std::string& host) const;

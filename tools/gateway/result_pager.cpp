@@ -35,8 +35,8 @@ std::string faultOf(const Fetched& fetched) {
 
 }  // namespace
 
-ResultPager::ResultPager(QUrl instance, Fetcher& fetcher, Log log)
-    : instance_(std::move(instance)), fetcher_(fetcher), log_(std::move(log)) {}
+ResultPager::ResultPager(QUrl instance, FetchLimits limits, Fetcher& fetcher, Log log)
+    : instance_(std::move(instance)), limits_(limits), fetcher_(fetcher), log_(std::move(log)) {}
 
 std::shared_ptr<ResultPager::Search> ResultPager::searchFor(const std::string& category,
                                                             const std::string& words) {
@@ -82,7 +82,7 @@ void ResultPager::readOn(std::shared_ptr<Pending> pending) {
   const int page = search.pagesRead + 1;
   ++pending->pagesThisRequest;
   const QUrl url = instanceSearchUrl(instance_, pending->words, page, pending->category);
-  fetcher_.get(url, FetchLimits{}, [this, pending, page](Fetched fetched) {
+  fetcher_.get(url, limits_, [this, pending, page](Fetched fetched) {
     Search& search = *pending->search;
     if (!fetched.ok()) {
       pending->fault = faultOf(fetched);

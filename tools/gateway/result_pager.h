@@ -14,11 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "tools/gateway/fetcher.h"
 #include "tools/gateway/instance_answer.h"
 
 namespace netskim::gateway {
-
-class Fetcher;
 
 struct ResultSlice {
   std::vector<InstanceResult> results;       // the results asked for; fewer at the end
@@ -39,7 +38,7 @@ class ResultPager {
   // A result the tab can show (the image tab needs a picture, for instance).
   using Keep = std::function<bool(const InstanceResult&)>;
 
-  ResultPager(QUrl instance, Fetcher& fetcher, Log log);
+  ResultPager(QUrl instance, FetchLimits limits, Fetcher& fetcher, Log log);
 
   // Results first to first + count - 1 (from 0) of the search for `words` (Latin-1) in
   // `category`, counting only results that `keep` accepts and each address once.
@@ -62,6 +61,7 @@ class ResultPager {
   void finish(const std::shared_ptr<Pending>& pending);
 
   QUrl instance_;
+  FetchLimits limits_;
   Fetcher& fetcher_;
   Log log_;
   std::map<std::string, std::shared_ptr<Search>> searches_;

@@ -29,9 +29,11 @@ namespace {
 
 // The window, the gateway and the instance behind it.
 struct Live {
-  explicit Live(gateway::RelayLimits limits = {}, QUrl instanceUrl = {}) {
+  explicit Live(gateway::RelayLimits limits = {}, QUrl instanceUrl = {},
+                gateway::FetchLimits instanceLimits = {}) {
     gateway = std::make_unique<gateway::GatewayServer>(
-        instanceUrl.isEmpty() ? instance.url() : instanceUrl, gateway::PlayedHosts{}, limits);
+        instanceUrl.isEmpty() ? instance.url() : instanceUrl, gateway::PlayedHosts{}, limits,
+        instanceLimits);
     gateway->listen(0);
     // The sites' own names, as the program asks the proxy for them.
     t.endpoints = Endpoints{};
@@ -279,6 +281,21 @@ class GatewayWindowTest : public QObject {
     WebSearchPage& web = live.t.page<WebSearchPage>();
     web.Text1->setText("x");
     live.search(web);
+    QVERIFY(live.shown(QString::fromLatin1(kNoSiteFoundMessage)));
+    QVERIFY(!live.errorShown());
+  }
+
+  // An instance that takes the connection and never answers is given up after the time
+  // allowed.
+  void aSilentInstanceGivesNothingFound() {
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    Live live({}, QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort())),
+              gateway::FetchLimits{1024, 300});
+    WebSearchPage& web = live.t.page<WebSearchPage>();
+    web.Text1->setText("x");
+    live.search(web);
+    QVERIFY(silent.hasPendingConnections());
     QVERIFY(live.shown(QString::fromLatin1(kNoSiteFoundMessage)));
     QVERIFY(!live.errorShown());
   }
