@@ -6,8 +6,8 @@
 
 namespace netskim {
 
-inline constexpr std::string_view kNoSiteFoundMessage = "No site found";
-inline constexpr std::string_view kNoMoreSiteFoundMessage = "No more site found";
+inline constexpr std::string_view kNoFileSiteFoundMessage = "No site found";
+inline constexpr std::string_view kNoMoreFileSiteFoundMessage = "No more site found";
 // The size column of a directory row.
 inline constexpr std::string_view kDirectorySize = "<Dir>";
 // A page of this many rows or more may have another one after it.

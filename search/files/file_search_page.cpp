@@ -85,10 +85,10 @@ void FileSearchPage::showResults(const std::string& page) {
   if (results.nothingFound) {
     // An enabled slider means a later page was asked for.
     if (Slider4->isEnabled()) {
-      showNotice(QString::fromLatin1(kNoMoreSiteFoundMessage));
+      showNotice(QString::fromLatin1(kNoMoreFileSiteFoundMessage));
       Slider4->setEnabled(false);
     } else {
-      showNotice(QString::fromLatin1(kNoSiteFoundMessage));
+      showNotice(QString::fromLatin1(kNoFileSiteFoundMessage));
     }
     return;
   }

@@ -79,8 +79,10 @@ std::string imagePage(const sites::SiteBrand& brand, const ResultSlice& slice,
     const std::string& picture =
         result.imageSource.empty() ? result.thumbnailSource : result.imageSource;
     layout.cells.push_back({id, std::string(imageHost) + "/picture/" + id,
-                            layoutAddress(result.url), layoutText(result.title, 40),
-                            layoutText(hostOf(picture), 40), layoutText(hostOf(result.url), 40)});
+                            imageCellAddress(layoutAddress(result.url)),
+                            imageCellText(layoutText(result.title, 40)),
+                            imageCellText(layoutText(hostOf(picture), 40)),
+                            imageCellText(layoutText(hostOf(result.url), 40))});
   }
   layout.firstNumber = static_cast<int>(start + 1);
   layout.countText =
@@ -132,9 +134,9 @@ std::string filePage(const ResultSlice& slice, long long first) {
   }
   sites::FileLayout layout;
   for (const InstanceResult& result : slice.results) {
-    layout.files.push_back({withoutClassInText(layoutText(fileNameOf(result), 120)),
+    layout.files.push_back({fileRowText(layoutText(fileNameOf(result), 120)),
                             withoutClassInAddress(layoutAddress(result.url)),
-                            orAbsent(result.fileSize)});
+                            fileRowText(orAbsent(result.fileSize))});
   }
   layout.firstNumber = static_cast<std::size_t>(first);
   layout.total = static_cast<std::size_t>(shownCount(slice, first - 1, sites::kFileEntriesPerPage));

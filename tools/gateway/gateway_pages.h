@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tools/gateway/result_ids.h"
-#include "tools/gateway/result_pager.h"
+#include "tools/gateway/result_slice.h"
 #include "tools/site-layouts/site_brand.h"
 
 namespace netskim::gateway {

@@ -56,10 +56,17 @@ std::string layoutText(std::string_view text, std::size_t maxLength) {
   return written;
 }
 
-std::string withoutClassInText(std::string text) {
-  for (std::size_t at = text.find("class"); at != std::string::npos; at = text.find("class", at)) {
-    text[at] = 'C';
+std::string withCapitalFirst(std::string text, std::string_view word) {
+  if (word.empty() || word[0] < 'a' || word[0] > 'z') return text;
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at)) {
+    text[at] = static_cast<char>(text[at] - 'a' + 'A');
   }
+  return text;
+}
+
+std::string fileRowText(std::string text) {
+  for (const std::string_view word : {"class", "not found", "dir&gt;"})
+    text = withCapitalFirst(std::move(text), word);
   return text;
 }
 
@@ -67,6 +74,22 @@ std::string withoutClassInAddress(std::string address) {
   for (std::size_t at = address.find("class"); at != std::string::npos;
        at = address.find("class", at)) {
     address.replace(at, 1, "%63");
+  }
+  return address;
+}
+
+namespace {
+constexpr std::string_view kThumbnailMarker = "src=/images?q=tbn";
+}  // namespace
+
+std::string imageCellText(std::string text) {
+  return withCapitalFirst(std::move(text), kThumbnailMarker);
+}
+
+std::string imageCellAddress(std::string address) {
+  for (std::size_t at = address.find(kThumbnailMarker); at != std::string::npos;
+       at = address.find(kThumbnailMarker, at)) {
+    address.replace(at, 1, "%73");
   }
   return address;
 }

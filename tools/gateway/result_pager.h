@@ -16,16 +16,9 @@
 
 #include "tools/gateway/fetcher.h"
 #include "tools/gateway/instance_answer.h"
+#include "tools/gateway/result_slice.h"
 
 namespace netskim::gateway {
-
-struct ResultSlice {
-  std::vector<InstanceResult> results;       // the results asked for; fewer at the end
-  std::optional<long long> numberOfResults;  // the instance's estimate, when it gives one
-  bool mayHaveMore = false;                  // results may follow the slice
-  std::string fault;  // why the instance's answer could not be used; empty when it could
-  double seconds = 0;  // the time this request took
-};
 
 class ResultPager {
  public:
