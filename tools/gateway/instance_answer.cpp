@@ -187,29 +187,17 @@ ReadAnswer readInstanceAnswer(std::string_view json) {
   const QJsonArray entries = list.toArray();
   answer.results.reserve(static_cast<std::size_t>(entries.size()));
   for (const QJsonValue& entry : entries) {
-    // One pass over the result's fields: looking each name up would walk them all every time.
     const QJsonObject fields = entry.toObject();  // empty for anything but an object
     InstanceResult result;
-    for (auto field = fields.begin(); field != fields.end(); ++field) {
-      const QString key = field.key();
-      const QJsonValue value = field.value();
-      if (key == QLatin1StringView("url")) {
-        result.url = webAddress(value);
-      } else if (key == QLatin1StringView("title")) {
-        result.title = textOf(value);
-      } else if (key == QLatin1StringView("content")) {
-        result.content = textOf(value);
-      } else if (key == QLatin1StringView("img_src")) {
-        result.imageSource = webAddress(value);
-      } else if (key == QLatin1StringView("thumbnail_src")) {
-        result.thumbnailSource = webAddress(value);
-      } else if (key == QLatin1StringView("filesize")) {
-        result.fileSize = fileSizeField(value);
-      } else if (key == QLatin1StringView("license_name")) {
-        result.licence = textOf(value);
-      } else if (key == QLatin1StringView("version")) {
-        result.version = textOf(value);
-      }
+    result.url = webAddress(fields.value(QLatin1StringView("url")));
+    if (!result.url.empty()) {
+      result.title = textOf(fields.value(QLatin1StringView("title")));
+      result.content = textOf(fields.value(QLatin1StringView("content")));
+      result.imageSource = webAddress(fields.value(QLatin1StringView("img_src")));
+      result.thumbnailSource = webAddress(fields.value(QLatin1StringView("thumbnail_src")));
+      result.fileSize = fileSizeField(fields.value(QLatin1StringView("filesize")));
+      result.licence = textOf(fields.value(QLatin1StringView("license_name")));
+      result.version = textOf(fields.value(QLatin1StringView("version")));
     }
     if (result.url.empty()) {
       ++answer.withoutAddress;
