@@ -34,6 +34,28 @@ std::optional<QByteArray> pictureType(const QByteArray& contentType) {
   return type;
 }
 
+// Where the thumbnail or the full picture of an image result is: its own address, else the
+// other one.
+const std::string& pictureSource(const InstanceResult& result, bool thumbnail) {
+  const std::string& wanted = thumbnail ? result.thumbnailSource : result.imageSource;
+  return wanted.empty() ? (thumbnail ? result.imageSource : result.thumbnailSource) : wanted;
+}
+
+std::string pictureResponse(const Picture& picture) {
+  return sites::httpResponse(
+      std::string_view(picture.bytes.constData(), static_cast<std::size_t>(picture.bytes.size())),
+      std::string_view(picture.contentType.constData(),
+                       static_cast<std::size_t>(picture.contentType.size())));
+}
+
+// For the log and the answer, when a picture's answer is not one to pass on.
+QString whyNoPicture(const Fetched& fetched) {
+  if (!fetched.error.isEmpty()) return fetched.error;
+  if (!fetched.ok()) return QStringLiteral("status %1").arg(fetched.status);
+  return QStringLiteral("not a picture (%1)")
+      .arg(QString::fromLatin1(fetched.contentType.left(64)));
+}
+
 bool hasPicture(const InstanceResult& result) {
   return !result.thumbnailSource.empty() || !result.imageSource.empty();
 }
@@ -129,13 +151,9 @@ void GatewaySites::answerPicture(const std::string& id, bool thumbnail, Reply re
     reply(notFound("for picture " + id));
     return;
   }
-  const std::string& first = thumbnail ? result->thumbnailSource : result->imageSource;
-  const QString address = QString::fromStdString(
-      first.empty() ? (thumbnail ? result->imageSource : result->thumbnailSource) : first);
+  const QString address = QString::fromStdString(pictureSource(*result, thumbnail));
   if (const std::optional<Picture> kept = pictures_.find(address)) {
-    reply(sites::httpResponse(
-        std::string_view(kept->bytes.constData(), kept->bytes.size()),
-        std::string_view(kept->contentType.constData(), kept->contentType.size())));
+    reply(pictureResponse(*kept));
     return;
   }
   fetcher_.get(
@@ -143,18 +161,15 @@ void GatewaySites::answerPicture(const std::string& id, bool thumbnail, Reply re
       [this, address, reply = std::move(reply)](Fetched fetched) {
         const std::optional<QByteArray> type = pictureType(fetched.contentType);
         if (!fetched.ok() || !type) {
-          const QString why = !fetched.ok() ? (fetched.error.isEmpty()
-                                                   ? QStringLiteral("status %1").arg(fetched.status)
-                                                   : fetched.error)
-                                            : QStringLiteral("not a picture");
+          const QString why = whyNoPicture(fetched);
           log_(QStringLiteral("picture %1: %2").arg(address, why));
           reply(sites::httpErrorResponse(
               502, "Bad Gateway", "The picture could not be fetched: " + why.toStdString() + "."));
           return;
         }
-        pictures_.keep(address, {fetched.body, *type});
-        reply(sites::httpResponse(std::string_view(fetched.body.constData(), fetched.body.size()),
-                                  std::string_view(type->constData(), type->size())));
+        const Picture picture{fetched.body, *type};
+        pictures_.keep(address, picture);
+        reply(pictureResponse(picture));
       });
 }
 
