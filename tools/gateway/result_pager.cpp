@@ -40,20 +40,16 @@ ResultPager::ResultPager(QUrl instance, FetchLimits limits, Fetcher& fetcher, Lo
 
 std::shared_ptr<ResultPager::Search> ResultPager::searchFor(const std::string& category,
                                                             const std::string& words) {
-  const std::string key = category + '\n' + words;
-  std::shared_ptr<Search>& search = searches_[key];
-  if (!search) {
-    search = std::make_shared<Search>();
-    if (searches_.size() > kSearchesKept) {
-      auto oldest =
-          std::min_element(searches_.begin(), searches_.end(), [](const auto& a, const auto& b) {
-            return a.second && b.second && a.second->lastUse < b.second->lastUse;
-          });
-      if (oldest->second != search) searches_.erase(oldest);
-    }
-  }
+  std::shared_ptr<Search>& search = searches_[category + '\n' + words];
+  if (!search) search = std::make_shared<Search>();
   search->lastUse = ++uses_;
-  return search;
+  std::shared_ptr<Search> kept = search;  // the reference may not outlive an erase
+  if (searches_.size() > kSearchesKept) {
+    searches_.erase(std::min_element(
+        searches_.begin(), searches_.end(),
+        [](const auto& a, const auto& b) { return a.second->lastUse < b.second->lastUse; }));
+  }
+  return kept;
 }
 
 void ResultPager::slice(const std::string& category, const std::string& words, long long first,

@@ -38,6 +38,9 @@ class ResultPager {
   void slice(const std::string& category, const std::string& words, long long first, int count,
              Keep keep, std::function<void(ResultSlice)> done);
 
+  // How many searches are kept now.
+  std::size_t searchesKept() const { return searches_.size(); }
+
  private:
   struct Search {
     std::vector<InstanceResult> results;

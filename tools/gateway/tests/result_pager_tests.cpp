@@ -1,0 +1,75 @@
+// The instance's pages as one list per search: slices across the instance's pages, each
+// address once, pages read once and kept for the searches used last.
+#include "fake_instance.h"
+#include "loopback_server.h"
+#include "test_main.h"
+#include "tools/gateway/fetcher.h"
+#include "tools/gateway/result_pager.h"
+
+#include <optional>
+
+using namespace netskim::gateway;
+using netskim::test::FakeInstance;
+using netskim::test::waitUntil;
+
+namespace {
+
+struct Pager {
+  FakeInstance instance;
+  Fetcher fetcher;
+  ResultPager pager{instance.url(), FetchLimits{}, fetcher, [](const QString&) {}};
+
+  ResultSlice slice(const std::string& words, long long first, int count,
+                    const std::string& category = "general") {
+    std::optional<ResultSlice> got;
+    pager.slice(category, words, first, count, {}, [&](ResultSlice s) { got = std::move(s); });
+    waitUntil([&] { return got.has_value(); }, 10000);
+    return got.value_or(ResultSlice{});
+  }
+};
+
+QStringList titles(const ResultSlice& slice) {
+  QStringList all;
+  for (const InstanceResult& result : slice.results) all << QString::fromStdString(result.title);
+  return all;
+}
+
+}  // namespace
+
+class ResultPagerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // A slice across two pages, a repeated address kept once, the end found at a page with
+  // nothing new.
+  void slicesAcrossTheInstancesPages() {
+    Pager t;
+    t.instance.answer("general", 1, {200, FakeInstance::results("r", 1, 4, 0)});
+    t.instance.answer("general", 2, {200, FakeInstance::results("r", 4, 4, 0)});  // 4 again
+    const ResultSlice slice = t.slice("words", 2, 4);
+    QCOMPARE(titles(slice), QStringList({"r 3", "r 4", "r 5", "r 6"}));
+    QVERIFY(slice.mayHaveMore);
+    QCOMPARE(t.instance.searches, QStringList({"general 1 words", "general 2 words"}));
+
+    const ResultSlice last = t.slice("words", 6, 4);
+    QCOMPARE(titles(last), QStringList({"r 7"}));
+    QVERIFY(!last.mayHaveMore);
+    QCOMPARE(t.instance.searches.size(), 3);  // page 3, empty, ended the list
+  }
+
+  // The searches used longest ago go first; the newest stay without asking again.
+  void keepsTheSearchesUsedLast() {
+    Pager t;
+    const int searches = static_cast<int>(ResultPager::kSearchesKept) + 6;
+    for (int i = 0; i < searches; ++i) t.slice("search " + std::to_string(i), 0, 1);
+    QCOMPARE(t.pager.searchesKept(), ResultPager::kSearchesKept);
+    const qsizetype asked = t.instance.searches.size();
+    t.slice("search " + std::to_string(searches - 1), 0, 1);
+    QCOMPARE(t.instance.searches.size(), asked);
+    t.slice("search 0", 0, 1);
+    QCOMPARE(t.instance.searches.size(), asked + 1);
+  }
+};
+
+NETSKIM_TEST_MAIN(ResultPagerTest)
+#include "result_pager_tests.moc"
