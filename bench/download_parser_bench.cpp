@@ -5,6 +5,7 @@
 #include "search/downloads/download_results.h"
 
 #include "baselines.h"
+#include "page_filler.h"
 #include "ratio_main.h"
 
 #include <benchmark/benchmark.h>
@@ -23,10 +24,7 @@ std::string filler(size_t size) {
   const std::string piece =
       "<tr><td bgcolor=#eeeeee><font size=-1>More in <a href=/3120-20-0-1-5.html>Utilities"
       "</a> - <i>new</i> this week</font></td></tr>\n";
-  std::string text;
-  while (text.size() + piece.size() <= size) text += piece;
-  text.append(size - text.size(), ' ');
-  return text;
+  return netskim::bench::repeatedToSize(piece, size);
 }
 
 std::string programRow(int i) {

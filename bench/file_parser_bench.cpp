@@ -6,6 +6,7 @@
 #include "search/files/file_results.h"
 
 #include "baselines.h"
+#include "page_filler.h"
 #include "ratio_main.h"
 
 #include <benchmark/benchmark.h>
@@ -25,10 +26,7 @@ std::string filler(size_t size) {
   const std::string piece =
       "<tr><td bgcolor=#eeeeee><font size=-1><a href=/cgi-bin/s?t=s&amp;n=2>next server</a>"
       " &nbsp; <i>ftp</i> <b>mirrors</b> nearby</font></td></tr>\n";
-  std::string text;
-  while (text.size() + piece.size() <= size) text += piece;
-  text.append(size - text.size(), ' ');
-  return text;
+  return netskim::bench::repeatedToSize(piece, size);
 }
 
 std::string fileRow(int i) {

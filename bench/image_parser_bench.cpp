@@ -7,6 +7,7 @@
 #include "search/images/image_results.h"
 
 #include "baselines.h"
+#include "page_filler.h"
 #include "ratio_main.h"
 
 #include <benchmark/benchmark.h>
@@ -26,10 +27,7 @@ std::string filler(int image, size_t size) {
                             ".jpg<br>400 x 300 pixels - 12k<br><font color=green>"
                             "www.site.example</font> <a href=http://www.site.example/page.html>"
                             "More from: site</a></font></td>\n<td align=center>";
-  std::string text;
-  while (text.size() + piece.size() <= size) text += piece;
-  text.append(size - text.size(), ' ');
-  return text;
+  return netskim::bench::repeatedToSize(piece, size);
 }
 
 const std::string& resultPage() {

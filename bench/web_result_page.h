@@ -3,6 +3,8 @@
 // fills a real one between the links (tags every few words), in the layout the web results
 // parser reads. Every other result links through the site's redirect.
 
+#include "page_filler.h"
+
 #include <string>
 
 namespace netskim::bench {
@@ -15,10 +17,7 @@ inline std::string webResultSnippet(int result, size_t size) {
       "<br><span class=a>www.site" + std::to_string(result) +
       ".example/path/ - 12k - </span><nobr><a class=fl href=/search?q=cache:x>Cached</a>"
       "</nobr></font>\n";
-  std::string text;
-  while (text.size() + piece.size() <= size) text += piece;
-  text.append(size - text.size(), ' ');
-  return text;
+  return repeatedToSize(piece, size);
 }
 
 inline std::string paddedWebResultPage(size_t pageSize) {

@@ -95,7 +95,7 @@ void checkFilePage(const std::vector<InstanceResult>& results) {
   require(read.nothingFound == slice.results.empty());
   require(read.rows.size() == slice.results.size());
   for (std::size_t i = 0; i < read.rows.size(); ++i) {
-    require(read.rows[i].path == netskim::gateway::withoutClassInAddress(
+    require(read.rows[i].path == netskim::gateway::fileRowAddress(
                                      netskim::gateway::layoutAddress(slice.results[i].url)));
   }
 }

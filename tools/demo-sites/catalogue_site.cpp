@@ -32,7 +32,7 @@ std::string catalogueResponse(const Corpus& corpus, std::string_view catalogueHo
         formDecode(queryParameter(request.target, "destUrl").value_or(""));
     if (address.starts_with("http://")) return httpRedirectResponse(address);
   }
-  if (path == "/" || path == "/index.html") return httpResponse(catalogueFrontPage());
+  if (isFrontPage(path)) return httpResponse(catalogueFrontPage());
   return httpErrorResponse(404, "Not Found", "The demo software catalogue has no page " +
                                                  std::string(path) + ".");
 }

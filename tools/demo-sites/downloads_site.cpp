@@ -57,7 +57,7 @@ std::string downloadsResponse(const Corpus& corpus, const Request& request) {
     }
     return httpErrorResponse(404, "Not Found", "The demo downloads have no file for " + name + ".");
   }
-  if (path == "/" || path == "/index.html") return httpResponse(frontPage(corpus));
+  if (isFrontPage(path)) return httpResponse(frontPage(corpus));
   return httpErrorResponse(404, "Not Found",
                            "The demo downloads have no page " + std::string(path) + ".");
 }

@@ -40,7 +40,7 @@ std::string fileSearchResponse(const FtpListing& listing, const Request& request
     }
     return httpResponse(fileResultsPage(listing, q, first));
   }
-  if (path == "/" || path == "/index.html") return httpResponse(fileSearchFrontPage());
+  if (isFrontPage(path)) return httpResponse(fileSearchFrontPage());
   return httpErrorResponse(404, "Not Found", "The demo file search has no page " +
                                                  std::string(path) + ".");
 }

@@ -39,7 +39,7 @@ std::string imageSearchResponse(const Corpus& corpus, std::string_view imageHost
     const std::string address = formDecode(queryParameter(request.target, "imgurl").value_or(""));
     if (address.starts_with("http://")) return httpRedirectResponse(address);
   }
-  if (path == "/" || path == "/index.html") return httpResponse(imageSearchFormPage());
+  if (isFrontPage(path)) return httpResponse(imageSearchFormPage());
   return httpErrorResponse(404, "Not Found", "The demo image search has no page " +
                                                  std::string(path) + ".");
 }

@@ -106,10 +106,7 @@ int main(int argc, char** argv) {
   }
   *listeningPort = server.port();
 
-  std::printf("%u\n", static_cast<unsigned>(server.port()));
-  std::fflush(stdout);
-  if (options.isSet(portFileOption) &&
-      !writePortFile(options.value(portFileOption).toStdString(), server.port())) {
+  if (!announcePort(server.port(), options.value(portFileOption).toStdString())) {
     return fail("cannot write the port file " + options.value(portFileOption));
   }
   std::fprintf(stderr, "demo-sites: listening on 127.0.0.1:%u for %s\n",

@@ -16,7 +16,7 @@ std::string webSearchResponse(const Corpus& corpus, const Request& request) {
     const int start = numberParameter(request.target, "start", 0);
     return httpResponse(webResultsPage(corpus, q, start));
   }
-  if (path == "/" || path == "/index.html") return httpResponse(searchFormPage());
+  if (isFrontPage(path)) return httpResponse(searchFormPage());
   if (path == "/url") {
     const std::string address = formDecode(queryParameter(request.target, "q").value_or(""));
     if (address.starts_with("http://") || address.starts_with("https://")) {

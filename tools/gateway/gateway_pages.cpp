@@ -135,7 +135,7 @@ std::string filePage(const ResultSlice& slice, long long first) {
   sites::FileLayout layout;
   for (const InstanceResult& result : slice.results) {
     layout.files.push_back({fileRowText(layoutText(fileNameOf(result), 120)),
-                            withoutClassInAddress(layoutAddress(result.url)),
+                            fileRowAddress(layoutAddress(result.url)),
                             fileRowText(orAbsent(result.fileSize))});
   }
   layout.firstNumber = static_cast<std::size_t>(first);

@@ -99,7 +99,7 @@ void GatewaySites::answer(const sites::Request& request, Reply reply) {
 
 void GatewaySites::answerWeb(const sites::Request& request, Reply reply) {
   const std::string_view path = sites::targetPath(request.target);
-  if (path == "/" || path == "/index.html") {
+  if (sites::isFrontPage(path)) {
     reply(sites::httpResponse(sites::writeWebSearchForm(brand_)));
     return;
   }
@@ -122,7 +122,7 @@ void GatewaySites::answerImages(const sites::Request& request, Reply reply) {
     answerPicture(std::string(path.substr(kPicturePath.size())), false, std::move(reply));
     return;
   }
-  if (path == "/" || path == "/index.html") {
+  if (sites::isFrontPage(path)) {
     reply(sites::httpResponse(sites::writeImageSearchForm(brand_)));
     return;
   }
@@ -194,7 +194,7 @@ void GatewaySites::answerCatalogue(const sites::Request& request, Reply reply) {
     }
     return;
   }
-  if (path == "/" || path == "/index.html") {
+  if (sites::isFrontPage(path)) {
     reply(sites::httpResponse(sites::writeCatalogueFrontPage(brand_)));
     return;
   }
@@ -203,7 +203,7 @@ void GatewaySites::answerCatalogue(const sites::Request& request, Reply reply) {
 
 void GatewaySites::answerFiles(const sites::Request& request, Reply reply) {
   const std::string_view path = sites::targetPath(request.target);
-  if (path == "/" || path == "/index.html") {
+  if (sites::isFrontPage(path)) {
     reply(sites::httpResponse(sites::writeFileSearchFrontPage()));
     return;
   }

@@ -6,6 +6,9 @@
 namespace netskim::gateway {
 namespace {
 
+// Where a thumbnail starts, wherever it stands in an image result page.
+constexpr std::string_view kThumbnailMarker = "src=/images?q=tbn";
+
 bool needsEncoding(unsigned char c) {
   return c <= 0x20 || c >= 0x7F || c == '"' || c == '\'' || c == '<' || c == '>' || c == '`' ||
          c == ';';
@@ -64,34 +67,32 @@ std::string withCapitalFirst(std::string text, std::string_view word) {
   return text;
 }
 
+std::string withEscapedFirst(std::string address, std::string_view word) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  if (word.empty()) return address;
+  for (std::size_t at = address.find(word); at != std::string::npos; at = address.find(word, at)) {
+    const auto byte = static_cast<unsigned char>(address[at]);
+    address.replace(at, 1, {'%', kHex[byte >> 4], kHex[byte & 0x0F]});
+  }
+  return address;
+}
+
 std::string fileRowText(std::string text) {
   for (const std::string_view word : {"class", "not found", "dir&gt;"})
     text = withCapitalFirst(std::move(text), word);
   return text;
 }
 
-std::string withoutClassInAddress(std::string address) {
-  for (std::size_t at = address.find("class"); at != std::string::npos;
-       at = address.find("class", at)) {
-    address.replace(at, 1, "%63");
-  }
-  return address;
+std::string fileRowAddress(std::string address) {
+  return withEscapedFirst(std::move(address), "class");
 }
-
-namespace {
-constexpr std::string_view kThumbnailMarker = "src=/images?q=tbn";
-}  // namespace
 
 std::string imageCellText(std::string text) {
   return withCapitalFirst(std::move(text), kThumbnailMarker);
 }
 
 std::string imageCellAddress(std::string address) {
-  for (std::size_t at = address.find(kThumbnailMarker); at != std::string::npos;
-       at = address.find(kThumbnailMarker, at)) {
-    address.replace(at, 1, "%73");
-  }
-  return address;
+  return withEscapedFirst(std::move(address), kThumbnailMarker);
 }
 
 std::string hostOf(std::string_view address) {

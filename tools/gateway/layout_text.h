@@ -18,18 +18,20 @@ std::string layoutText(std::string_view text, std::size_t maxLength = 200);
 
 // Every `word` (small letters, from "a" to "z" first) with its first letter a capital.
 std::string withCapitalFirst(std::string text, std::string_view word);
+// Every `word` in an address with its first character written "%XX": the same address.
+std::string withEscapedFirst(std::string address, std::string_view word);
 
 // A text of the file tab's rows: "class" written "Class" (a row ends at the first "class" in
 // small letters), "not found" written "Not found" (anywhere in a page it means no rows) and the
 // directory mark "&lt;dir&gt;" written "&lt;Dir&gt;" (anywhere it starts a directory row).
 std::string fileRowText(std::string text);
-// An address of the file tab's rows: "class" written "%63lass", the same address.
-std::string withoutClassInAddress(std::string address);
+// An address of the file tab's rows: "class" written "%63lass".
+std::string fileRowAddress(std::string address);
 
 // A text of the image tab's cells: "src=/images?q=tbn" written "Src=...", as anywhere in a page
 // it starts a thumbnail.
 std::string imageCellText(std::string text);
-// An address of the image tab's cells: the same marker written "%73rc=...", the same address.
+// An address of the image tab's cells: the same marker written "%73rc=...".
 std::string imageCellAddress(std::string address);
 
 // The host of an http or https address ("www.example.org"), or empty.

@@ -65,11 +65,8 @@ int main(int argc, char** argv) {
   if (!server.listen(static_cast<quint16>(port))) {
     return fail("cannot listen on 127.0.0.1: " + server.errorString());
   }
-  std::printf("%u\n", static_cast<unsigned>(server.port()));
-  std::fflush(stdout);
-  if (options.isSet(portFileOption) &&
-      !netskim::sites::writePortFile(options.value(portFileOption).toStdString(),
-                                     server.port())) {
+  if (!netskim::sites::announcePort(server.port(),
+                                   options.value(portFileOption).toStdString())) {
     return fail("cannot write the port file " + options.value(portFileOption));
   }
   std::fprintf(stderr, "gateway: listening on 127.0.0.1:%u for the instance at %s\n",

@@ -6,6 +6,7 @@
 #include <system_error>
 
 namespace netskim::sites {
+namespace {
 
 bool writePortFile(const std::string& path, std::uint16_t port) {
   const std::string written = path + ".writing";
@@ -22,6 +23,14 @@ bool writePortFile(const std::string& path, std::uint16_t port) {
   std::filesystem::rename(written, path, error);
   if (error) std::remove(written.c_str());
   return !error;
+}
+
+}  // namespace
+
+bool announcePort(std::uint16_t port, const std::string& portFile) {
+  std::printf("%u\n", static_cast<unsigned>(port));
+  std::fflush(stdout);
+  return portFile.empty() || writePortFile(portFile, port);
 }
 
 }  // namespace netskim::sites

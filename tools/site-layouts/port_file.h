@@ -6,8 +6,10 @@
 
 namespace netskim::sites {
 
-// Writes "PORT\n" to `path`, whole or not at all (written beside it, then renamed), so that a
-// script waiting for the file never reads half a number. False when it cannot be written.
-bool writePortFile(const std::string& path, std::uint16_t port);
+// Tells the port a server listens on: as the first line of standard output, and in the file at
+// `portFile` when one is named (not empty), whole or not at all (written beside it, then
+// renamed), so that a script waiting for the file never reads half a number. False when the
+// file cannot be written.
+bool announcePort(std::uint16_t port, const std::string& portFile);
 
 }  // namespace netskim::sites

@@ -120,6 +120,8 @@ std::string_view targetPath(std::string_view target) {
   return target.substr(0, target.find('?'));
 }
 
+bool isFrontPage(std::string_view path) { return path == "/" || path == "/index.html"; }
+
 std::string lowerAscii(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {

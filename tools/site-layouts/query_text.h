@@ -12,6 +12,9 @@ namespace netskim::sites {
 // The path of a request target: what comes before its "?".
 std::string_view targetPath(std::string_view target);
 
+// Whether a path asks for a site's front page: "/" or "/index.html".
+bool isFrontPage(std::string_view path);
+
 // The raw value of the parameter `name` in the query part of `target` (after the first "?"),
 // or nothing when it is absent. Parameters are separated by "&"; the first one named wins.
 std::optional<std::string_view> queryParameter(std::string_view target, std::string_view name);
