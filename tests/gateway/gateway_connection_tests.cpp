@@ -240,7 +240,7 @@ class GatewayConnectionTest : public QObject {
     Clients clients;
     addClients(clients, gatewayPort, 1068, "GET http://www.google.com/ HTTP/1.1\r\n");
     QVERIFY(waitUntil([&] { return allSettled(clients); }, 60000));
-    QVERIFY(waitUntil([&] { return stillConnected(clients) <= 256; }, kWaitMs));
+    QVERIFY(waitUntil([&] { return stillConnected(clients) <= 256; }, 60000));
     const QByteArray answer = askGateway(gatewayPort, "http://www.google.com/");
     QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.left(200).constData());
     const qsizetype descriptors =

@@ -488,7 +488,6 @@ class RelayTest : public QObject {
       ProxyFront front;
       front.limits.reachable = {};
       front.limits.tunnelPort = origin.port();
-      front.limits.connectTimeoutMs = 2000;
       const QByteArray authority = host + ':' + QByteArray::number(origin.port());
       const QByteArray received =
           exchange(front, tunnel ? "CONNECT " + authority + " HTTP/1.1\r\n\r\n"
