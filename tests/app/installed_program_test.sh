@@ -59,7 +59,7 @@ if [ "$on_display" = 1 ]; then
   as_user=()
   if [ "$(id -u)" -eq 0 ]; then
     as_user=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups --)
-    # The display's key, which xvfb-run made for root alone.
+    # The display's key, which the test made for root alone.
     chown nobody "$XAUTHORITY"
   fi
   program=
@@ -214,7 +214,7 @@ fi
 build=$1
 demo_sites=$2
 writable=${3:-}
-for tool in xvfb-run xdotool xev xprop setpriv pgrep; do
+for tool in Xvfb xauth xdotool xev xprop setpriv pgrep; do
   command -v "$tool" >/dev/null ||
     { echo "installed_program_test: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
 done
@@ -222,8 +222,10 @@ done
 work=$(mktemp -d)
 sites=
 instance_pid=
+xvfb=
 cleanup() {
   [ -n "$sites" ] && kill "$sites" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   [ -n "$instance_pid" ] && kill "$instance_pid" 2>/dev/null
   chmod -R u+w "$work" 2>/dev/null
   rm -rf "$work"
@@ -263,16 +265,23 @@ if [ -x "$instance" ]; then
   chmod 755 "$work/browser"
 fi
 
-# xvfb-run -a takes the first free display from the one given; two of them started at once
-# from the same number can both take it, so this one starts from a number of its own, and
-# starts again from another should its X server lose that race.
-for attempt in 1 2 3 4 5; do
-  status=0
-  xvfb-run -a -n $((100 + RANDOM % 800)) -s '-screen 0 1024x768x24' -f "$work/Xauthority" \
-    bash "$0" --on-display "$work" "$(cat "$work/port")" 2>"$work/xvfb-run.log" || status=$?
-  grep -q 'Xvfb failed to start' "$work/xvfb-run.log" || break
-done
-cat "$work/xvfb-run.log" >&2
+# An X server of the test's own on a display number it finds free itself (-displayfd), so that
+# two tests started at once never share one, with a key that only this test holds. The server
+# reads its keys at start, before its number is known, and takes any key its file holds; the
+# clients look theirs up by the number. It never resets: a server resets when its last client
+# leaves, and a program started at that moment, as the next run is, finds no display.
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+export XAUTHORITY=$work/Xauthority
+: >"$XAUTHORITY"
+xauth -q add :0 . "$cookie"
+Xvfb -displayfd 3 -auth "$XAUTHORITY" -noreset -screen 0 1024x768x24 -nolisten tcp \
+  3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+wait_for "the X server's display number" 20 grep -q '^[0-9]' "$work/display"
+export DISPLAY=:$(tr -dc 0-9 <"$work/display")
+xauth -q add "$DISPLAY" . "$cookie"
+status=0
+bash "$0" --on-display "$work" "$(cat "$work/port")" || status=$?
 [ "$status" -eq 0 ] || exit 1
 
 # Kept where the user's own directories are, and nothing written beside the program.
