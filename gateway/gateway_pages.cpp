@@ -100,6 +100,19 @@ std::string webPage(const sites::SiteBrand& brand, const ResultSlice& slice,
   return sites::writeWebPage(layout);
 }
 
+sites::FoundPage foundPage(const sites::SiteBrand& brand, const ResultSlice& slice,
+                           const sites::SiteSearch& search, std::size_t resultsPerPage) {
+  sites::FoundPage page{brand, search, {}, 0, secondsText(slice.seconds)};
+  for (const auto& shared : slice.results) {
+    const InstanceResult& result = *shared;
+    const std::string size = result.fileSize.empty() ? "" : layoutText(result.fileSize, 40);
+    page.results.push_back(
+        {titleOf(result), layoutAddress(result.url), descriptionOf(result), size});
+  }
+  page.total = shownCount(slice, search.first, resultsPerPage);
+  return page;
+}
+
 std::string imagePage(const sites::SiteBrand& brand, const ResultSlice& slice,
                       const std::vector<std::string>& words, long long start,
                       std::string_view imageHost, ResultIds& ids) {

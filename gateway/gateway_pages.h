@@ -10,6 +10,7 @@
 
 #include "gateway/result_ids.h"
 #include "gateway/result_slice.h"
+#include "site-layouts/keyword_site.h"
 #include "site-layouts/site_brand.h"
 
 namespace netskim::gateway {
@@ -48,6 +49,10 @@ std::string cataloguePage(const sites::SiteBrand& brand, const ResultSlice& slic
 
 // The program page of a result: it sends the download tab on to the result's address.
 std::string programPageOf(const sites::SiteBrand& brand, const InstanceResult& result);
+
+// What a plain keyword site's page shows of `slice`, the results of `search` on.
+sites::FoundPage foundPage(const sites::SiteBrand& brand, const ResultSlice& slice,
+                           const sites::SiteSearch& search, std::size_t resultsPerPage);
 
 // The file tab's page for entries first to first + 19 (from 1).
 std::string filePage(const ResultSlice& slice, long long first);

@@ -1,5 +1,7 @@
 #include "gateway/gateway_sites.h"
 
+#include <algorithm>
+
 #include "gateway/gateway_pages.h"
 #include "gateway/picture_scaling.h"
 #include "gateway/picture_type.h"
@@ -92,21 +94,54 @@ bool GatewaySites::plays(const std::string& host) const {
   return hosts_.siteOf(host).has_value();
 }
 
+GatewaySites::Answer GatewaySites::ownAnswerOf(sites::SearchSite site) {
+  switch (site) {
+    case sites::SearchSite::Web: return &GatewaySites::answerWeb;
+    case sites::SearchSite::Images: return &GatewaySites::answerImages;
+    case sites::SearchSite::Catalogue: return &GatewaySites::answerCatalogue;
+    case sites::SearchSite::Files: return &GatewaySites::answerFiles;
+    default: return nullptr;
+  }
+}
+
 void GatewaySites::answer(const sites::Request& request, Reply reply) {
-  // Each site's answer, in the order of the sites' table.
-  using Answer = void (GatewaySites::*)(const sites::Request&, Reply);
-  static constexpr std::array<Answer, sites::kSearchSites.size()> kAnswers = {
-      &GatewaySites::answerWeb, &GatewaySites::answerImages, &GatewaySites::answerCatalogue,
-      &GatewaySites::answerFiles};
   const std::optional<sites::SearchSite> site = hosts_.siteOf(request.host);
   if (request.method != "GET") {
     reply(sites::httpErrorResponse(501, "Not Implemented", "The gateway's sites answer GET only."));
-  } else if (site) {
-    (this->*kAnswers[sites::index(*site)])(request, std::move(reply));
+    return;
+  }
+  const sites::SearchSiteRow* row = site ? &sites::rowOf(*site) : nullptr;
+  if (row && row->keywordLayout) {
+    answerKeywordSite(*row->keywordLayout, row->instanceCategory, request, std::move(reply));
+  } else if (const Answer own = row ? ownAnswerOf(*site) : nullptr) {
+    (this->*own)(request, std::move(reply));
   } else {
     reply(sites::httpErrorResponse(502, "Bad Gateway",
                                    "The gateway plays no site " + request.host + "."));
   }
+}
+
+void GatewaySites::answerKeywordSite(const sites::KeywordSiteLayout& layout,
+                                     const std::string& category, const sites::Request& request,
+                                     Reply reply) {
+  if (sites::isFrontPage(sites::targetPath(request.target))) {
+    reply(sites::httpResponse(layout.frontPage(brand_)));
+    return;
+  }
+  std::optional<sites::SiteSearch> search = layout.searchOf(request.target);
+  if (!search) {
+    reply(notFound(sites::targetPath(request.target)));
+    return;
+  }
+  search->first = std::max(search->first, 0LL);
+  const std::size_t perPage = layout.resultsPerPage;
+  pager_.slice(category, wordsOf(search->words), search->first, static_cast<int>(perPage), {},
+               [this, layout, search = *search, perPage, reply = std::move(reply)](
+                   ResultSlice slice) {
+                 if (std::optional<Response> failure = failureOf(slice)) return reply(*failure);
+                 reply(sites::httpResponse(
+                     layout.resultsPage(foundPage(brand_, slice, search, perPage))));
+               });
 }
 
 void GatewaySites::answerWeb(const sites::Request& request, Reply reply) {

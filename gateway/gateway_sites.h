@@ -42,13 +42,21 @@ class GatewaySites {
   // (called once, maybe at once).
   void answer(const sites::Request& request, Reply reply);
 
+  // Answers `request` as the plain keyword site that `layout` writes, from the instance's
+  // `category`: the front page, or a page of results (any other target is not found).
+  void answerKeywordSite(const sites::KeywordSiteLayout& layout, const std::string& category,
+                         const sites::Request& request, Reply reply);
+
   // The bytes of the results and pictures kept now.
   std::size_t bytesKept() const {
     return pager_.bytesKept() + static_cast<std::size_t>(pictures_.size());
   }
 
  private:
-  // Each site's answer; the table in gateway_sites.cpp names them by the sites' rows.
+  using Answer = void (GatewaySites::*)(const sites::Request&, Reply);
+  // The answer of a site with pages of its own; none for a plain keyword site.
+  static Answer ownAnswerOf(sites::SearchSite site);
+  // Each such site's answer.
   void answerWeb(const sites::Request& request, Reply reply);
   void answerImages(const sites::Request& request, Reply reply);
   void answerCatalogue(const sites::Request& request, Reply reply);

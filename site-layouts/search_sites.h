@@ -1,12 +1,16 @@
 #pragma once
 // The search sites the keyword tabs ask, one row each, as the demo sites and the gateway both
 // know them: the host a tab asks (its default the program's endpoint), the demo sites' option
-// that names it, and the category of the metasearch instance the gateway answers it from. The
-// tools take their hosts, options and categories from here; each answers a site by the row's
-// entry in a table of its own (demo_site_answers.cpp, gateway_sites.cpp), since each has its own
-// source of results. A new keyword tab adds its row here and one entry in each of those.
+// that names it, the category of the metasearch instance the gateway answers it from, and, for
+// a plain keyword site, its layout (keyword_site.h). The tools take their hosts, options and
+// categories from here, and play a plain keyword site from its layout alone: a new keyword tab
+// of that kind adds its row here and its layout beside it, and no tool changes. A site with
+// pages of its own beyond its result pages (pictures, program pages, directories) is answered
+// by an entry in a table of each tool (demo_site_answers.cpp, gateway_sites.cpp), since each
+// has its own source of them.
 
 #include "common/endpoints.h"
+#include "site-layouts/keyword_site.h"
 
 #include <array>
 #include <cstddef>
@@ -24,6 +28,8 @@ struct SearchSiteRow {
   const char* hostOption;        // the demo sites' option naming its host: "web-host"
   std::string Endpoints::*host;  // the endpoint the program asks
   const char* instanceCategory;  // the category the gateway searches: "general"
+  // How the tools play a plain keyword site; none for a site each tool answers its own way.
+  const KeywordSiteLayout* keywordLayout = nullptr;
 };
 
 // In the order of SearchSite, so that a site's row is kSearchSites[index(site)].
