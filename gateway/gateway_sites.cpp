@@ -1,7 +1,5 @@
 #include "gateway/gateway_sites.h"
 
-#include <algorithm>
-
 #include "gateway/gateway_pages.h"
 #include "gateway/picture_scaling.h"
 #include "gateway/picture_type.h"
@@ -128,12 +126,11 @@ void GatewaySites::answerKeywordSite(const sites::KeywordSiteLayout& layout,
     reply(sites::httpResponse(layout.frontPage(brand_)));
     return;
   }
-  std::optional<sites::SiteSearch> search = layout.searchOf(request.target);
+  const std::optional<sites::SiteSearch> search = layout.searchOf(request.target);
   if (!search) {
     reply(notFound(sites::targetPath(request.target)));
     return;
   }
-  search->first = std::max(search->first, 0LL);
   const std::size_t perPage = layout.resultsPerPage;
   pager_.slice(category, wordsOf(search->words), search->first, static_cast<int>(perPage), {},
                [this, layout, search = *search, perPage, reply = std::move(reply)](

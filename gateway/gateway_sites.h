@@ -1,5 +1,5 @@
 #pragma once
-// The four search sites the tabs ask for, played from the instance's results: each request is
+// The search sites the tabs ask for, played from the instance's results: each request is
 // answered once the instance has answered, in the layout of the site it was meant for.
 
 #include <QString>

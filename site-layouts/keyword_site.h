@@ -27,7 +27,7 @@ struct FoundResult {
 // The search a request names.
 struct SiteSearch {
   std::vector<std::string> words;
-  long long first = 0;  // the first result its page shows, from 0
+  long long first = 0;  // the first result its page shows, from 0 (never below)
 };
 
 // One result page.

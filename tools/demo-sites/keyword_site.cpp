@@ -1,6 +1,5 @@
 #include "tools/demo-sites/keyword_site.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -28,7 +27,7 @@ SiteHandler keywordSite(const KeywordSiteLayout& layout, Corpus corpus) {
     }
     FoundPage page{brand, *search, {}, 0, searchTimeText(search->words)};
     const std::vector<Entry> found = searchCorpus(*shared, search->words);
-    const std::size_t first = static_cast<std::size_t>(std::max(search->first, 0LL));
+    const auto first = static_cast<std::size_t>(search->first);
     for (const Entry& entry : matchesFrom(found, first, layout.resultsPerPage))
       page.results.push_back({resultTitle(entry), entry.address, entry.description, {}});
     page.total = static_cast<long long>(found.size());
