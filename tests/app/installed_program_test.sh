@@ -280,9 +280,7 @@ xvfb=$!
 wait_for "the X server's display number" 20 grep -q '^[0-9]' "$work/display"
 export DISPLAY=:$(tr -dc 0-9 <"$work/display")
 xauth -q add "$DISPLAY" . "$cookie"
-status=0
-bash "$0" --on-display "$work" "$(cat "$work/port")" || status=$?
-[ "$status" -eq 0 ] || exit 1
+bash "$0" --on-display "$work" "$(cat "$work/port")" || exit 1
 
 # Kept where the user's own directories are, and nothing written beside the program.
 grep -qx 'Value=on' "$home/.config/Netskim/Netskim.ini" || fail "the proxy switch was not stored"
