@@ -23,6 +23,13 @@ gateway::AddressPolicy reachableFor(const QUrl& instance) {
   return reachable;
 }
 
+// An address as a message names it: whole, or its start when it would not fit a box.
+QString shownAddress(const QString& address) {
+  constexpr qsizetype kShown = 120;
+  if (address.size() <= kShown) return address;
+  return address.left(kShown) + QStringLiteral("...");
+}
+
 }  // namespace
 
 std::optional<QUrl> instanceAddress(const QString& typed) {
@@ -52,13 +59,33 @@ LiveSearch::LiveSearch(std::string settingsDirectory, const Endpoints& endpoints
 
 LiveSearch::~LiveSearch() = default;
 
-void LiveSearch::loadAtStartUp() {
-  const std::string stored = store_.instance();
-  if (stored.empty()) return;
-  if (const std::optional<QUrl> address = instanceAddress(QString::fromLatin1(stored))) {
-    instance_ = *address;
-    if (!startGateway()) instance_.clear();
+std::optional<QString> LiveSearch::loadAtStartUp() {
+  const LiveSearchStore::Stored stored = store_.stored();
+  const QString file = QString::fromStdString(store_.filePath());
+  const QString off = QStringLiteral("\r\nLive search is off: searches go to the sites.");
+  if (!stored.readError.empty()) {
+    return QStringLiteral("The live search setting could not be read from %1:\r\n%2")
+               .arg(file, QString::fromStdString(stored.readError)) +
+           off;
   }
+  if (stored.address.empty()) return std::nullopt;
+  const QString address = QString::fromLatin1(stored.address);
+  if (stored.tooLong) {
+    return QStringLiteral("The live search address in %1 is longer than the %2 characters that "
+                          "live search keeps:\r\n%3")
+               .arg(file, QString::number(kLongestInstanceAddress), shownAddress(address)) +
+           off;
+  }
+  const std::optional<QUrl> usable = instanceAddress(address);
+  if (!usable || usable->isEmpty()) {
+    return QStringLiteral("The live search address in %1 is no http:// or https:// address of "
+                          "an instance:\r\n%2")
+               .arg(file, shownAddress(address)) +
+           off;
+  }
+  instance_ = *usable;
+  if (!startGateway()) instance_.clear();
+  return std::nullopt;
 }
 
 std::optional<std::string> LiveSearch::setInstance(const QUrl& instance) {

@@ -30,6 +30,9 @@ class GatewayServer;
 // address with a host; an empty QUrl for an empty text (live search off).
 std::optional<QUrl> instanceAddress(const QString& typed);
 
+// The longest address live search keeps, in characters as stored (encoded).
+inline constexpr qsizetype kLongestInstanceAddress = LiveSearchStore::kLongestInstance;
+
 // Live search: the four search tabs and the gallery's pictures go to a metasearch instance
 // through a gateway of the program's own, which it runs in-process on a loopback port of its
 // own (127.0.0.1, one the system gives), whatever the proxy switch says; the gateway's own
@@ -43,8 +46,9 @@ class LiveSearch : public QObject {
              SiteRoute& sites);
   ~LiveSearch() override;
 
-  // Start-up: a stored address turns live search on.
-  void loadAtStartUp();
+  // Start-up: a stored address turns live search on. A stored setting that cannot be used
+  // (unreadable, too long, no address) leaves it off, and what to tell the user is returned.
+  std::optional<QString> loadAtStartUp();
 
   bool isOn() const { return !instance_.isEmpty(); }
   // The instance asked while live search is on; empty while it is off.

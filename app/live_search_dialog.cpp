@@ -24,6 +24,15 @@ const QString kNoAddress = QStringLiteral(
     "The address must be an http:// or https:// address of an instance, such as "
     "http://127.0.0.1:8888/");
 
+const QString kTooLong =
+    QStringLiteral("The address is longer than the %1 characters that live search keeps.")
+        .arg(kLongestInstanceAddress);
+
+// Stored encoded, which may be longer than typed.
+bool isTooLong(const QUrl& address) {
+  return address.toEncoded().size() > kLongestInstanceAddress;
+}
+
 }  // namespace
 
 LiveSearchDialog::LiveSearchDialog(LiveSearch& live, MessageBoxes& messages, QWidget* owner)
@@ -107,6 +116,10 @@ void LiveSearchDialog::test() {
     showResult(kNoAddress);
     return;
   }
+  if (isTooLong(*address)) {
+    showResult(kTooLong);
+    return;
+  }
   // The button keeps the keyboard while the instance is asked; one test at a time.
   if (testing_) return;
   testing_ = true;
@@ -123,6 +136,10 @@ void LiveSearchDialog::accept() {
   const std::optional<QUrl> address = instanceAddress(addressBox->text());
   if (!address) {
     messages_.show(this, MessageIcon::Information, kProductName, kNoAddress);
+    return;
+  }
+  if (isTooLong(*address)) {
+    messages_.show(this, MessageIcon::Information, kProductName, kTooLong);
     return;
   }
   if (const std::optional<std::string> failure = live_.setInstance(*address)) {

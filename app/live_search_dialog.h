@@ -27,7 +27,8 @@ class LiveSearchDialog : public QDialog {
   QPushButton* okButton;
   QPushButton* cancelButton;
 
-  // OK: refused with a notice while the address is no http or https one.
+  // OK: refused with a notice while the address is no http or https one, or longer than
+  // live search keeps.
   void accept() override;
 
  private:

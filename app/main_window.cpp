@@ -167,7 +167,8 @@ void MainWindow::addPage(SearchPage* page) {
 }
 
 void MainWindow::load() {
-  live_->loadAtStartUp();
+  if (const std::optional<QString> unusable = live_->loadAtStartUp())
+    services_.messages.show(this, MessageIcon::Exclamation, kProductName, *unusable);
   livemnu->setChecked(live_->isOn());
   proxy_.loadAtStartUp();
   // The window is hidden, so the resizes of Init and of the start size below reach it as

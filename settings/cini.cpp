@@ -1,10 +1,10 @@
 #include "settings/cini.h"
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <new>
 #include <span>
+#include <stdexcept>
 
 #include "settings/profile_file.h"
 
@@ -65,21 +65,29 @@ void CIni::recordError(int error) noexcept {
 
 bool CIni::ReadValue(std::string_view psSection, std::string_view psKey,
                      std::string& psValue) noexcept {
+  return ReadValue(psSection, psKey, psValue, kValueBufferSize - 1);
+}
+
+bool CIni::ReadValue(std::string_view psSection, std::string_view psKey, std::string& psValue,
+                     std::size_t room) noexcept {
   if (!checkFileName()) return false;
-  std::array<char, kValueBufferSize> buffer{};
-  const std::size_t n = readProfileString(psSection, psKey, "", buffer, fileName_);
-  const int error = errno;
-  if (n == 0) {
-    recordError(error);
-    return false;
-  }
   try {
+    std::vector<char> buffer(room + 1);
+    const std::size_t n = readProfileString(psSection, psKey, "", buffer, fileName_);
+    const int error = errno;
+    if (n == 0) {
+      recordError(error);
+      return false;
+    }
     psValue.assign(buffer.data(), strnlen(buffer.data(), buffer.size()));
+    return true;
   } catch (const std::bad_alloc&) {
     recordError(ENOMEM);
     return false;
+  } catch (const std::length_error&) {  // room for more than memory can hold
+    recordError(ENOMEM);
+    return false;
   }
-  return true;
 }
 
 bool CIni::WriteValue(std::string_view psSection, std::string_view psKey,

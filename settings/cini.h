@@ -2,6 +2,7 @@
 
 #include "settings/profile_file.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -25,6 +26,10 @@ class CIni {
   // False for an absent key and for an empty value; psValue then keeps what it held. A value
   // longer than 254 characters comes back cut to its first 254.
   bool ReadValue(std::string_view psSection, std::string_view psKey, std::string& psValue) noexcept;
+  // The same with room for `room` characters: a longer value comes back cut to its first
+  // `room`, so asking for one more than a setting may hold tells a value that was cut.
+  bool ReadValue(std::string_view psSection, std::string_view psKey, std::string& psValue,
+                 std::size_t room) noexcept;
   bool WriteValue(std::string_view psSection, std::string_view psKey,
                   std::string_view psValue) noexcept;
   // Several values written in one replacement of the file: another program that writes at the

@@ -3,6 +3,7 @@
 #include "settings/cini.h"
 #include "settings/program_directory.h"
 
+#include <cerrno>
 #include <utility>
 
 namespace netskim {
@@ -16,15 +17,24 @@ constexpr std::string_view kValueKey = "Value";
 LiveSearchStore::LiveSearchStore(std::string settingsDirectory)
     : settingsDirectory_(std::move(settingsDirectory)) {}
 
-std::string LiveSearchStore::instance() const {
+LiveSearchStore::Stored LiveSearchStore::stored() const {
   CIni ini;
   ini.setFileName(filePath());
-  std::string value;
-  ini.ReadValue(kSection, kValueKey, value);
-  return value;
+  Stored stored;
+  // One character more than is kept, so a value that was cut is told from one that fits.
+  if (ini.ReadValue(kSection, kValueKey, stored.address, kLongestInstance + 1)) {
+    stored.tooLong = stored.address.size() > kLongestInstance;
+    if (stored.tooLong) stored.address.resize(kLongestInstance);
+  } else if (ini.LastErrorNumber() != 0 && ini.LastErrorNumber() != ENOENT) {
+    stored.readError = ini.LastErrorDescription();
+  }
+  return stored;
 }
 
 std::optional<std::string> LiveSearchStore::write(std::string_view instance) const {
+  if (instance.size() > kLongestInstance)
+    return "The address is longer than the " + std::to_string(kLongestInstance) +
+           " characters that live search keeps.";
   CIni ini;
   ini.setFileName(filePath());
   if (ini.WriteValue(kSection, kValueKey, instance)) return std::nullopt;

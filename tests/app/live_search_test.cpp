@@ -4,6 +4,7 @@
 // instance by the program's own gateway, with the proxy switch off or on; off again, the next
 // search goes to the site as before.
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,8 +113,11 @@ struct Live {
           d.addressBox->selectAll();
           if (address.isEmpty()) {
             QTest::keyClick(d.addressBox, Qt::Key_Delete);
-          } else {
+          } else if (QtPrivate::isAscii(address)) {
             QTest::keyClicks(d.addressBox, address);
+          } else {
+            // QTest types ASCII only: the rest goes in as a paste would.
+            d.addressBox->insert(address);
           }
           if (inDialog) inDialog(d);
           if (d.isVisible()) QTest::keyClick(QApplication::focusWidget(), key);
@@ -263,6 +267,114 @@ class LiveSearchTest : public QObject {
     QVERIFY(!live.t.window->livemnu->isChecked());
     QVERIFY(!live.t.window->liveSearch().isOn());
     QCOMPARE(settingsBytes(live.t), before + "[LiveSearch]\r\nValue=\r\n");
+  }
+
+  // Every address up to the longest that live search keeps is stored whole: a new start finds
+  // live search on with it, and the search tabs are answered from the instance. A longer one,
+  // as stored (encoded), is refused with a notice and the dialog stays.
+  void aLongAddressIsKeptWhole_data() {
+    QTest::addColumn<QString>("padding");
+    QTest::addColumn<bool>("kept");
+    // The instance drops an address's query when it searches, so the padding goes there.
+    const auto padded = [](qsizetype length, QChar letter) {
+      return QString(length - QStringLiteral("http://127.0.0.1:65535/searx/?pad=").size(),
+                     letter);
+    };
+    QTest::newRow("256") << padded(256, 'a') << true;
+    QTest::newRow("1000") << padded(1000, 'b') << true;
+    QTest::newRow("the longest") << padded(kLongestInstanceAddress, 'c') << true;
+    QTest::newRow("one more") << padded(kLongestInstanceAddress + 1, 'd') << false;
+    // 400 letters typed are 2,400 characters stored.
+    QTest::newRow("longer encoded") << QString(400, QChar(0xe9)) << false;
+  }
+  void aLongAddressIsKeptWhole() {
+    QFETCH(QString, padding);
+    QFETCH(bool, kept);
+    Live live;
+    QString address = QStringLiteral("http://127.0.0.1:%1/searx/?pad=").arg(live.instance.port());
+    // The same length whatever the port's digits.
+    address = address.leftJustified(QStringLiteral("http://127.0.0.1:65535/searx/?pad=").size(),
+                                    QLatin1Char('x')) + padding;
+    QVERIFY(live.useDialog(address, Qt::Key_Return, [&](LiveSearchDialog& d) {
+      if (kept) return;
+      QTest::keyClick(d.addressBox, Qt::Key_Return);
+      QVERIFY(d.isVisible());
+      QCOMPARE(live.t.messages.texts(),
+               QStringList({"The address is longer than the 2000 characters that live search "
+                            "keeps."}));
+      QTest::keyClick(d.addressBox, Qt::Key_Escape);
+    }));
+    QCOMPARE(live.t.window->liveSearch().isOn(), kept);
+    if (!kept) {
+      QVERIFY(!QFile::exists(
+          QString::fromStdString(settingsFilePath(live.t.directory.path().toStdString()))));
+      return;
+    }
+    QVERIFY2(live.t.messages.shown.isEmpty(), qPrintable(live.messages()));
+
+    live.t.restart();
+    QVERIFY2(live.t.messages.shown.isEmpty(), qPrintable(live.messages()));
+    QVERIFY(live.t.window->livemnu->isChecked());
+    QCOMPARE(live.t.window->liveSearch().instance().toString(), address);
+    live.instance.answer("general", 1, {200, FakeInstance::results("long", 1, 2, 0)});
+    WebSearchPage& web = live.t.page<WebSearchPage>();
+    named<QLineEdit>(&web, "Text1")->setText("live");
+    live.search(web);
+    QCOMPARE(named<QTreeWidget>(&web, "ListView1")->topLevelItemCount(), 2);
+    QCOMPARE(live.instance.searches, QStringList({"general 1 live", "general 2 live"}));
+  }
+
+  // A stored setting that cannot be used is told at start-up, naming the file, the address
+  // and what is wrong, and live search stays off; none stored, or an empty one, is off
+  // without a word.
+  void anUnusableStoredSettingIsTold_data() {
+    QTest::addColumn<QByteArray>("stored");  // the settings file; "/" makes it a directory
+    QTest::addColumn<QString>("told");       // after the file's path; empty: nothing told
+    const QByteArray start = "http://searx.test/?pad=";
+    const QByteArray tooLong = start + QByteArray(kLongestInstanceAddress, 'x');
+    const QString off = QStringLiteral("\r\nLive search is off: searches go to the sites.");
+    QTest::newRow("too long")
+        << QByteArray("[LiveSearch]\r\nValue=" + tooLong + "\r\n")
+        << " is longer than the 2000 characters that live search keeps:\r\n" +
+               QString::fromLatin1(tooLong.left(120)) + "..." + off;
+    QTest::newRow("no http address")
+        << QByteArray("[LiveSearch]\r\nValue=ftp://searx.test/\r\n")
+        << " is no http:// or https:// address of an instance:\r\nftp://searx.test/" + off;
+    QTest::newRow("no host") << QByteArray("[LiveSearch]\r\nValue=http:///searx/\r\n")
+                             << " is no http:// or https:// address of an instance:\r\n"
+                                "http:///searx/" +
+                                    off;
+    QTest::newRow("unreadable") << QByteArray("/") << ":\r\nIs a directory" + off;
+    QTest::newRow("none") << QByteArray("[ProxySwitch]\r\nValue=off\r\n") << QString();
+    QTest::newRow("off") << QByteArray("[LiveSearch]\r\nValue=\r\n") << QString();
+  }
+  void anUnusableStoredSettingIsTold() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, told);
+    Live live;
+    const QString file =
+        QString::fromStdString(settingsFilePath(live.t.directory.path().toStdString()));
+    if (stored == "/") {
+      QVERIFY(QDir().mkpath(file));
+    } else {
+      writeSettings(live.t, stored);
+    }
+    live.t.restart();
+    if (told.isEmpty()) {
+      QVERIFY2(live.t.messages.shown.isEmpty(), qPrintable(live.messages()));
+    } else {
+      QCOMPARE(live.t.messages.shown.size(), 1);
+      const ShownMessage& shown = live.t.messages.shown.front();
+      QCOMPARE(shown.icon, MessageIcon::Exclamation);
+      QCOMPARE(shown.title, QStringLiteral("Netskim"));
+      const QString about = stored == "/" ? QStringLiteral("The live search setting could not "
+                                                           "be read from ")
+                                          : QStringLiteral("The live search address in ");
+      QCOMPARE(shown.text, about + file + told);
+    }
+    QVERIFY(!live.t.window->liveSearch().isOn());
+    QVERIFY(!live.t.window->livemnu->isChecked());
+    QVERIFY(live.t.window->liveSearch().gateway() == nullptr);
   }
 
   // With live search on, the four search tabs are answered from the instance and the gallery's

@@ -121,6 +121,23 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string(254, 'y')}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A setting of the program's own may be longer than the 254 characters of ReadValue; with
+// room for one more than it keeps, its reader tells a value that was cut.
+TEST_F(CIniTest, ReadValueWithRoomGivesThatMany) {
+  const std::string stored(1001, 'v');
+  ASSERT_TRUE(ini_.WriteValue("S", "Value", stored));
+  std::string value;
+  EXPECT_TRUE(ini_.ReadValue("S", "Value", value, 1001));
+  EXPECT_EQ(value, stored);
+  EXPECT_TRUE(ini_.ReadValue("S", "Value", value, 1000));
+  EXPECT_EQ(value, std::string(1000, 'v'));
+  EXPECT_TRUE(ini_.ReadValue("S", "Value", value));
+  EXPECT_EQ(value, std::string(254, 'v'));
+  value = "kept";
+  EXPECT_FALSE(ini_.ReadValue("S", "Absent", value, 1001));
+  EXPECT_EQ(value, "kept");
+}
+
 TEST_F(CIniTest, WriteValueCreatesTheFile) {
   EXPECT_TRUE(ini_.WriteValue("ProxySwitch", "Value", "off"));
   EXPECT_EQ(readFile(file_), "[ProxySwitch]\nValue=off\n");
