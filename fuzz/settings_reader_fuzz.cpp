@@ -119,6 +119,10 @@ void readAsFile(std::string_view text) {
   std::string value;
   (void)ini.ReadValue("ProxySwitch", "Value", value);
   check(value.size() <= 254);
+  // With more room, the same value, cut later: the short read is the long one's start.
+  std::string longer;
+  (void)ini.ReadValue("ProxySwitch", "Value", longer, 2001);
+  check(longer.size() <= 2001 && longer.substr(0, 254) == value);
   std::vector<std::string> names;
   if (ini.Enum_SectionNames(names) && !names.empty()) {
     std::vector<std::string> keys, values;
