@@ -93,6 +93,15 @@ void writeSettings(const TestWindow& t, const QByteArray& bytes) {
   file.write(bytes);
 }
 
+// The fake instance's address on `port` with `padding` in its query, which the instance drops
+// when it searches; its length does not depend on the port's digits.
+QString paddedAddress(quint16 port, const QString& padding) {
+  const QString start = QStringLiteral("http://127.0.0.1:%1/searx/?pad=").arg(port);
+  return start.leftJustified(QStringLiteral("http://127.0.0.1:65535/searx/?pad=").size(),
+                             QLatin1Char('x')) +
+         padding;
+}
+
 // The window with the sites' own names, as the program asks its proxy (or gateway) for them,
 // and a fake instance.
 struct Live {
@@ -275,10 +284,8 @@ class LiveSearchTest : public QObject {
   void aLongAddressIsKeptWhole_data() {
     QTest::addColumn<QString>("padding");
     QTest::addColumn<bool>("kept");
-    // The instance drops an address's query when it searches, so the padding goes there.
-    const auto padded = [](qsizetype length, QChar letter) {
-      return QString(length - QStringLiteral("http://127.0.0.1:65535/searx/?pad=").size(),
-                     letter);
+    const auto padded = [](qsizetype length, char letter) {
+      return QString(length - paddedAddress(65535, {}).size(), QLatin1Char(letter));
     };
     QTest::newRow("256") << padded(256, 'a') << true;
     QTest::newRow("1000") << padded(1000, 'b') << true;
@@ -291,10 +298,7 @@ class LiveSearchTest : public QObject {
     QFETCH(QString, padding);
     QFETCH(bool, kept);
     Live live;
-    QString address = QStringLiteral("http://127.0.0.1:%1/searx/?pad=").arg(live.instance.port());
-    // The same length whatever the port's digits.
-    address = address.leftJustified(QStringLiteral("http://127.0.0.1:65535/searx/?pad=").size(),
-                                    QLatin1Char('x')) + padding;
+    const QString address = paddedAddress(live.instance.port(), padding);
     QVERIFY(live.useDialog(address, Qt::Key_Return, [&](LiveSearchDialog& d) {
       if (kept) return;
       QTest::keyClick(d.addressBox, Qt::Key_Return);
@@ -306,6 +310,9 @@ class LiveSearchTest : public QObject {
     }));
     QCOMPARE(live.t.window->liveSearch().isOn(), kept);
     if (!kept) {
+      QCOMPARE(live.testSays(address),
+               QStringLiteral("The address is longer than the 2000 characters that live search "
+                              "keeps."));
       QVERIFY(!QFile::exists(
           QString::fromStdString(settingsFilePath(live.t.directory.path().toStdString()))));
       return;
