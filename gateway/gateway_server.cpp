@@ -68,6 +68,7 @@ void GatewayServer::log(const QString& line) const {
 
 void GatewayServer::acceptConnections() {
   while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    socket->setReadBufferSize(kClientReadBuffer);
     connections_.add(socket);
     serve(socket);
   }
@@ -140,6 +141,7 @@ void GatewayServer::serve(QTcpSocket* socket) {
         connections_.setWaiting(client, false);
         answerAndClose(client, response.bytes);
       });
+      if (client) ignoreBody(client, rest.size());
       return;
     }
     if (sites::lowerAscii(target.substr(0, 7)) == "http://") {
@@ -155,6 +157,16 @@ void GatewayServer::serve(QTcpSocket* socket) {
   connect(socket, &QTcpSocket::readyRead, this, readHead);
   // Bytes may have come with the connection already.
   QTimer::singleShot(0, socket, readHead);
+}
+
+void GatewayServer::ignoreBody(QTcpSocket* socket, qint64 already) const {
+  auto ignored = std::make_shared<qint64>(already);
+  auto letGo = [socket, ignored] {
+    *ignored += socket->skip(socket->bytesAvailable());
+    if (*ignored > kMaxIgnoredBody) resetConnection(socket);
+  };
+  connect(socket, &QTcpSocket::readyRead, socket, letGo);
+  letGo();
 }
 
 }  // namespace netskim::gateway

@@ -20,6 +20,7 @@
 
 #include "ask_gateway.h"
 #include "fake_instance.h"
+#include "loopback_server.h"
 #include "test_main.h"
 #include "gateway/gateway_server.h"
 
@@ -179,6 +180,45 @@ class GatewayConnectionTest : public QObject {
     // A byte now and then, each sooner than the idle time.
     QVERIFY(waitUntil([&] { return !client.send("x") || client.dropped(); }, kWaitMs));
     QVERIFY(client.dropped());
+  }
+
+  void aBodyAfterASearchIsLetGoOfWithinBounds_data() {
+    QTest::addColumn<qsizetype>("bodySize");
+    QTest::newRow("a small body, answered") << qsizetype(4096);
+    QTest::newRow("megabytes, dropped") << qsizetype(32 << 20);
+  }
+
+  // A client that sends a body after the head of a search, while the instance is slow to
+  // answer: the gateway lets go of a small one and answers; megabytes drop the client rather
+  // than pile up in the gateway for as long as the search takes.
+  void aBodyAfterASearchIsLetGoOfWithinBounds() {
+    QFETCH(qsizetype, bodySize);
+    const bool answered = bodySize <= gateway::GatewayServer::kMaxIgnoredBody;
+    LoopbackServer instance;
+    instance.defaultReply.closeAfter = answered;  // held open, the search never ends
+    if (!answered) instance.defaultReply.bytes.clear();
+    gateway::RelayLimits limits;
+    limits.reachable = gateway::AddressPolicy::loopback();
+    gateway::GatewayServer gateway(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(instance.port())), sites::SiteHosts{},
+        limits);
+    QVERIFY(gateway.listen(0));
+
+    QTcpSocket client;
+    QByteArray received;
+    connect(&client, &QTcpSocket::readyRead, [&] { received += client.readAll(); });
+    client.connectToHost(QHostAddress::LocalHost, gateway.port());
+    client.write(request("http://www.google.com/search?q=slow+cats", "www.google.com") +
+                 QByteArray(bodySize, 'x'));
+    QVERIFY(instance.waitForRequests(1, kWaitMs));
+    QVERIFY(waitUntil([&] { return client.state() == QAbstractSocket::UnconnectedState; },
+                      kWaitMs));
+    if (answered) {
+      QVERIFY2(received.startsWith("HTTP/1.1 "), received.left(200).constData());
+    } else {
+      QVERIFY2(received.isEmpty(), received.left(200).constData());
+      QVERIFY(waitUntil([&] { return gateway.openConnections() == 0; }, kWaitMs));
+    }
   }
 
   // Past 256 connections, each new one closes the one idle longest; the gateway serves on.
