@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "gateway/gateway_fault.h"
+#include "gateway/log_line.h"
 #include "site-layouts/http_message.h"
 #include "site-layouts/query_text.h"
 
@@ -63,7 +64,7 @@ void GatewayServer::answerAndClose(QTcpSocket* socket, const QByteArray& respons
 }
 
 void GatewayServer::log(const QString& line) const {
-  std::fprintf(stderr, "gateway: %s\n", qPrintable(line));
+  std::fprintf(stderr, "gateway: %s\n", qPrintable(loggable(line)));
 }
 
 void GatewayServer::acceptConnections() {
