@@ -1,6 +1,7 @@
 // The gateway against clients that hold its connections: an answer nobody reads is dropped in
-// the time allowed, at most 256 connections are served (the one idle longest closed first),
-// and a flood of silent connections past the gateway's descriptors does not stop it serving.
+// the time allowed, a body sent after a search is let go of only up to a bound, at most 256
+// connections are served (the one idle longest closed first), and a flood of silent
+// connections past the gateway's descriptors does not stop it serving.
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -21,6 +22,7 @@
 #include "ask_gateway.h"
 #include "fake_instance.h"
 #include "loopback_server.h"
+#include "silent_clients.h"
 #include "test_main.h"
 #include "gateway/gateway_server.h"
 
@@ -75,44 +77,6 @@ QByteArray largePicture(qsizetype size) {
   QByteArray bytes(size, '\0');
   bytes.replace(0, 8, "\x89PNG\r\n\x1a\n");
   return bytes;
-}
-
-// Clients that connect, send `start` (none, or the start of a request they never finish)
-// and read whatever comes.
-using Clients = std::vector<std::unique_ptr<QTcpSocket>>;
-
-void addClients(Clients& clients, quint16 port, int count, const QByteArray& start = {}) {
-  for (int i = 0; i < count; ++i) {
-    clients.push_back(std::make_unique<QTcpSocket>());
-    clients.back()->connectToHost(QHostAddress::LocalHost, port);
-    if (!start.isEmpty()) clients.back()->write(start);
-  }
-}
-
-// Whether every client has either connected or been closed.
-bool allSettled(const Clients& clients) {
-  for (const auto& client : clients) {
-    const auto state = client->state();
-    if (state != QAbstractSocket::ConnectedState && state != QAbstractSocket::UnconnectedState)
-      return false;
-  }
-  return true;
-}
-
-int stillConnected(const Clients& clients) {
-  int open = 0;
-  for (const auto& client : clients) open += client->state() == QAbstractSocket::ConnectedState;
-  return open;
-}
-
-// Lets this process open at least `wanted` descriptors, as far as its hard limit allows.
-bool allowDescriptors(rlim_t wanted) {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
-  if (limit.rlim_cur >= wanted) return true;
-  if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < wanted) return false;
-  limit.rlim_cur = wanted;
-  return setrlimit(RLIMIT_NOFILE, &limit) == 0;
 }
 
 }  // namespace
