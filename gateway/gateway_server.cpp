@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "gateway/gateway_fault.h"
+#include "gateway/log_line.h"
 #include "site-layouts/http_message.h"
 #include "site-layouts/query_text.h"
 
@@ -63,11 +64,12 @@ void GatewayServer::answerAndClose(QTcpSocket* socket, const QByteArray& respons
 }
 
 void GatewayServer::log(const QString& line) const {
-  std::fprintf(stderr, "gateway: %s\n", qPrintable(line));
+  std::fprintf(stderr, "gateway: %s\n", qPrintable(loggable(line)));
 }
 
 void GatewayServer::acceptConnections() {
   while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    socket->setReadBufferSize(kClientReadBuffer);
     connections_.add(socket);
     serve(socket);
   }
@@ -140,6 +142,7 @@ void GatewayServer::serve(QTcpSocket* socket) {
         connections_.setWaiting(client, false);
         answerAndClose(client, response.bytes);
       });
+      if (client) ignoreBody(client, rest.size());
       return;
     }
     if (sites::lowerAscii(target.substr(0, 7)) == "http://") {
@@ -155,6 +158,16 @@ void GatewayServer::serve(QTcpSocket* socket) {
   connect(socket, &QTcpSocket::readyRead, this, readHead);
   // Bytes may have come with the connection already.
   QTimer::singleShot(0, socket, readHead);
+}
+
+void GatewayServer::ignoreBody(QTcpSocket* socket, qint64 already) const {
+  auto ignored = std::make_shared<qint64>(already);
+  auto letGo = [socket, ignored] {
+    *ignored += socket->skip(socket->bytesAvailable());
+    if (*ignored > kMaxIgnoredBody) resetConnection(socket);
+  };
+  connect(socket, &QTcpSocket::readyRead, socket, letGo);
+  letGo();
 }
 
 }  // namespace netskim::gateway

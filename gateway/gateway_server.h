@@ -26,6 +26,12 @@ class GatewayServer : public QObject {
   static constexpr qsizetype kMaxRequestHead = 16 * 1024;
   // A connection that sends no complete request for this long is dropped.
   static constexpr int kIdleTimeoutMs = 30'000;
+  // What a client's socket takes in ahead of being read: a client that sends faster than the
+  // gateway reads waits in the system's buffers instead of filling the gateway's memory.
+  static constexpr qint64 kClientReadBuffer = 64 * 1024;
+  // Bytes after the head of a request the gateway answers itself (a body it has no use for)
+  // are read and let go of up to this many; a client that sends more is dropped.
+  static constexpr qint64 kMaxIgnoredBody = 64 * 1024;
 
   // `instanceLimits` bound each answer of the instance, `relayLimits` what is passed on; its
   // `reachable` also says where the gateway's own requests (the instance, pictures) may go.
@@ -57,6 +63,9 @@ class GatewayServer : public QObject {
   void acceptConnections();
   void log(const QString& line) const;
   void serve(class QTcpSocket* socket);
+  // Lets go of what `socket` sends after the head (`already` bytes came with it) while the
+  // gateway answers, and drops the connection past kMaxIgnoredBody.
+  void ignoreBody(QTcpSocket* socket, qint64 already) const;
   // Writes the gateway's own `response` and closes; one not read in time is dropped.
   void answerAndClose(QTcpSocket* socket, const QByteArray& response) const;
 

@@ -1,6 +1,7 @@
 // The gateway against clients that hold its connections: an answer nobody reads is dropped in
-// the time allowed, at most 256 connections are served (the one idle longest closed first),
-// and a flood of silent connections past the gateway's descriptors does not stop it serving.
+// the time allowed, a body sent after a search is let go of only up to a bound, at most 256
+// connections are served (the one idle longest closed first), and a flood of silent
+// connections past the gateway's descriptors does not stop it serving.
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,6 +21,8 @@
 
 #include "ask_gateway.h"
 #include "fake_instance.h"
+#include "loopback_server.h"
+#include "silent_clients.h"
 #include "test_main.h"
 #include "gateway/gateway_server.h"
 
@@ -74,44 +77,6 @@ QByteArray largePicture(qsizetype size) {
   QByteArray bytes(size, '\0');
   bytes.replace(0, 8, "\x89PNG\r\n\x1a\n");
   return bytes;
-}
-
-// Clients that connect, send `start` (none, or the start of a request they never finish)
-// and read whatever comes.
-using Clients = std::vector<std::unique_ptr<QTcpSocket>>;
-
-void addClients(Clients& clients, quint16 port, int count, const QByteArray& start = {}) {
-  for (int i = 0; i < count; ++i) {
-    clients.push_back(std::make_unique<QTcpSocket>());
-    clients.back()->connectToHost(QHostAddress::LocalHost, port);
-    if (!start.isEmpty()) clients.back()->write(start);
-  }
-}
-
-// Whether every client has either connected or been closed.
-bool allSettled(const Clients& clients) {
-  for (const auto& client : clients) {
-    const auto state = client->state();
-    if (state != QAbstractSocket::ConnectedState && state != QAbstractSocket::UnconnectedState)
-      return false;
-  }
-  return true;
-}
-
-int stillConnected(const Clients& clients) {
-  int open = 0;
-  for (const auto& client : clients) open += client->state() == QAbstractSocket::ConnectedState;
-  return open;
-}
-
-// Lets this process open at least `wanted` descriptors, as far as its hard limit allows.
-bool allowDescriptors(rlim_t wanted) {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
-  if (limit.rlim_cur >= wanted) return true;
-  if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < wanted) return false;
-  limit.rlim_cur = wanted;
-  return setrlimit(RLIMIT_NOFILE, &limit) == 0;
 }
 
 }  // namespace
@@ -179,6 +144,45 @@ class GatewayConnectionTest : public QObject {
     // A byte now and then, each sooner than the idle time.
     QVERIFY(waitUntil([&] { return !client.send("x") || client.dropped(); }, kWaitMs));
     QVERIFY(client.dropped());
+  }
+
+  void aBodyAfterASearchIsLetGoOfWithinBounds_data() {
+    QTest::addColumn<qsizetype>("bodySize");
+    QTest::newRow("a small body, answered") << qsizetype(4096);
+    QTest::newRow("megabytes, dropped") << qsizetype(32 << 20);
+  }
+
+  // A client that sends a body after the head of a search, while the instance is slow to
+  // answer: the gateway lets go of a small one and answers; megabytes drop the client rather
+  // than pile up in the gateway for as long as the search takes.
+  void aBodyAfterASearchIsLetGoOfWithinBounds() {
+    QFETCH(qsizetype, bodySize);
+    const bool answered = bodySize <= gateway::GatewayServer::kMaxIgnoredBody;
+    LoopbackServer instance;
+    instance.defaultReply.closeAfter = answered;  // held open, the search never ends
+    if (!answered) instance.defaultReply.bytes.clear();
+    gateway::RelayLimits limits;
+    limits.reachable = gateway::AddressPolicy::loopback();
+    gateway::GatewayServer gateway(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(instance.port())), sites::SiteHosts{},
+        limits);
+    QVERIFY(gateway.listen(0));
+
+    QTcpSocket client;
+    QByteArray received;
+    connect(&client, &QTcpSocket::readyRead, [&] { received += client.readAll(); });
+    client.connectToHost(QHostAddress::LocalHost, gateway.port());
+    client.write(request("http://www.google.com/search?q=slow+cats", "www.google.com") +
+                 QByteArray(bodySize, 'x'));
+    QVERIFY(instance.waitForRequests(1, kWaitMs));
+    QVERIFY(waitUntil([&] { return client.state() == QAbstractSocket::UnconnectedState; },
+                      kWaitMs));
+    if (answered) {
+      QVERIFY2(received.startsWith("HTTP/1.1 "), received.left(200).constData());
+    } else {
+      QVERIFY2(received.isEmpty(), received.left(200).constData());
+      QVERIFY(waitUntil([&] { return gateway.openConnections() == 0; }, kWaitMs));
+    }
   }
 
   // Past 256 connections, each new one closes the one idle longest; the gateway serves on.

@@ -3,6 +3,7 @@
 #include <QTcpSocket>
 #include <cstdio>
 
+#include "gateway/log_line.h"
 #include "tools/demo-sites/demo_server.h"
 #include "tools/demo-sites/site_table.h"
 #include "site-layouts/http_message.h"
@@ -43,6 +44,7 @@ DemoConnection::DemoConnection(QTcpSocket* socket, const SiteTable& sites, bool 
 }
 
 void DemoConnection::readRequest() {
+  if (!socket_->isOpen()) return;  // closed for a newer connection
   if (answered_) {
     socket_->readAll();  // whatever follows the head is not read as a request
     return;
@@ -65,8 +67,11 @@ void DemoConnection::answer(const std::string& response, std::string_view head) 
   answered_ = true;
   idleTimer_.start(DemoServer::kIdleTimeoutMs);  // now it bounds the time to send the answer
   if (logging_) {
-    const std::string line(firstLine(head));
-    std::fprintf(stderr, "demo-sites: %s -> %.*s\n", line.c_str(),
+    const std::string_view line = firstLine(head);
+    const QByteArray logged =
+        gateway::loggable(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())))
+            .toUtf8();
+    std::fprintf(stderr, "demo-sites: %s -> %.*s\n", logged.constData(),
                  static_cast<int>(statusCode(response).size()), statusCode(response).data());
   }
   socket_->write(response.data(), static_cast<qint64>(response.size()));

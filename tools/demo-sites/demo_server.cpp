@@ -1,12 +1,36 @@
 #include "tools/demo-sites/demo_server.h"
 
+#include <QDir>
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <algorithm>
+#include <climits>
+
+#include <sys/resource.h>
 
 #include "tools/demo-sites/demo_connection.h"
 
 namespace netskim::demo {
 using namespace netskim::sites;
+namespace {
+
+// Descriptors kept for what is not a client connection (the listening socket among them).
+constexpr int kSpareDescriptors = 16;
+// What a connection's socket takes in ahead of being read.
+constexpr qint64 kReadBuffer = 64 * 1024;
+
+// The descriptors the process may still open.
+int descriptorsLeft() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return INT_MAX;
+  const auto open = static_cast<rlim_t>(
+      QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+  return limit.rlim_cur > open
+             ? static_cast<int>(std::min<rlim_t>(limit.rlim_cur - open, INT_MAX))
+             : 0;
+}
+
+}  // namespace
 
 DemoServer::DemoServer(SiteTable sites, QObject* parent)
     : QObject(parent), sites_(std::move(sites)) {
@@ -17,7 +41,11 @@ DemoServer::DemoServer(SiteTable sites, QObject* parent)
 }
 
 // Port 0 lets the system pick a free port.
-bool DemoServer::listen(quint16 port) { return server_.listen(QHostAddress::LocalHost, port); }
+bool DemoServer::listen(quint16 port) {
+  const int room = descriptorsLeft() - kSpareDescriptors;
+  connections_.setMax(std::max(1, std::min(maxConnections_, room)));
+  return server_.listen(QHostAddress::LocalHost, port);
+}
 
 quint16 DemoServer::port() const { return server_.serverPort(); }
 
@@ -27,6 +55,8 @@ void DemoServer::setLogging(bool on) { logging_ = on; }
 
 void DemoServer::acceptConnections() {
   while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    socket->setReadBufferSize(kReadBuffer);
+    connections_.add(socket);
     new DemoConnection(socket, sites_, logging_, this);
   }
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTcpServer>
 
+#include "gateway/client_connections.h"
 #include "tools/demo-sites/site_table.h"
 
 namespace netskim::demo {
@@ -20,6 +21,9 @@ class DemoServer : public QObject {
   static constexpr qsizetype kMaxRequestHead = 16 * 1024;
   // A connection that sends no complete request for this long is dropped.
   static constexpr int kIdleTimeoutMs = 30'000;
+  // Connections served at once: one more closes the connection idle longest, as the gateway
+  // does, so that silent clients cannot keep a real one out.
+  static constexpr int kMaxConnections = 256;
 
   explicit DemoServer(SiteTable sites, QObject* parent = nullptr);
 
@@ -30,6 +34,12 @@ class DemoServer : public QObject {
 
   // Writes "host target -> status" for every answered request to stderr.
   void setLogging(bool on);
+  // At most `max` connections, and never more than the descriptors left to the process when
+  // it listens allow: a full descriptor table would fail every accept, and Qt would try again
+  // at once, for ever.
+  void setMaxConnections(int max) { maxConnections_ = max; }
+  // The client connections open now.
+  int openConnections() const { return connections_.count(); }
 
  private:
   void acceptConnections();
@@ -37,6 +47,8 @@ class DemoServer : public QObject {
   QTcpServer server_;
   SiteTable sites_;
   bool logging_ = false;
+  int maxConnections_ = kMaxConnections;
+  gateway::ClientConnections connections_{kMaxConnections};
 };
 
 }  // namespace netskim::demo
