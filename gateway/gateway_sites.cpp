@@ -228,13 +228,21 @@ void GatewaySites::answerPicture(const std::string& id, bool thumbnail, Reply re
     }
     scalePictureLater(
         fetched.body, QSize(sites::kThumbnailWidth, sites::kThumbnailHeight), &fetcher_,
-        [this, source, body = fetched.body, type = *type](std::optional<QByteArray> scaled) {
-          if (!scaled) {
+        [this, source, body = fetched.body, type = *type](Scaling scaling) {
+          if (scaling.tooLarge) {
+            // Refused, not passed on, so that the viewer does not decode it either.
+            log_(QStringLiteral("picture %1: too large to scale, refused").arg(source.address));
+            GatewayFault fault{502, "http_request_denied", {}, 0};
+            fault.details = "The picture is too large to be scaled down.";
+            passPicture(source.key(), Response(gatewayFaultResponse(fault)), false);
+            return;
+          }
+          if (!scaling.png) {
             log_(QStringLiteral("picture %1: cannot be scaled, passed as it is")
                      .arg(source.address));
           }
-          passPicture(source.key(),
-                      scaled ? pictureResponse(*scaled, "image/png") : pictureResponse(body, type));
+          passPicture(source.key(), scaling.png ? pictureResponse(*scaling.png, "image/png")
+                                                : pictureResponse(body, type));
         });
   });
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "ask_gateway.h"
+#include "crafted_pictures.h"
 #include "fake_instance.h"
 #include "list_actions.h"
 #include "named.h"
@@ -733,6 +734,36 @@ class GatewayWindowTest : public QObject {
         askGateway(live.gateway->port(),
                    "http://" + QByteArray::fromStdString(page.thumbnails()[2].imageAddress));
     QCOMPARE(QImage::fromData(full.mid(full.indexOf("\r\n\r\n") + 4)).size(), QSize(400, 300));
+  }
+
+  // A full picture whose header names more than the gateway decodes is neither scaled into a
+  // thumbnail nor passed on for the viewer to decode: its thumbnail is the gateway's refusal,
+  // and the ordinary picture beside it is scaled as before.
+  void aPictureTooLargeToScaleIsRefused() {
+    Live live;
+    // A baseline JPEG of 5200 x 5200, more pixels than are decoded (though cheap to decode).
+    live.instance.picture("full1", {200, QByteArray::fromStdString(jpegHeader({5200, 5200})),
+                                    "image/jpeg"});
+    live.instance.picture("full2", {200, FakeInstance::png(QSize(400, 300)), "image/png"});
+    const auto pictures = [&](QJsonObject& result, int i) {
+      result["img_src"] = live.instance.pictureAddress(QStringLiteral("full%1").arg(i));
+    };
+    live.instance.answer("images", 1, {200, FakeInstance::results("pic", 1, 2, 0, pictures)});
+    const QByteArray page =
+        askGateway(live.gateway->port(), "http://images.google.com/images?q=cats&start=0");
+    const QRegularExpression thumbnails("src=(/images\\?q=tbn:[0-9a-f]+):");
+    QRegularExpressionMatchIterator found = thumbnails.globalMatch(QString::fromLatin1(page));
+    QList<QByteArray> answers;
+    while (found.hasNext()) {
+      const QByteArray thumbnail = found.next().captured(1).toLatin1() + ":x";
+      answers << askGateway(live.gateway->port(), "http://images.google.com" + thumbnail);
+    }
+    QCOMPARE(answers.size(), 2);
+    QVERIFY2(answers[0].startsWith("HTTP/1.1 502"), answers[0].left(300).constData());
+    QVERIFY2(answers[0].contains("too large to be scaled"), answers[0].constData());
+    QVERIFY2(answers[1].startsWith("HTTP/1.1 200"), answers[1].left(300).constData());
+    QCOMPARE(QImage::fromData(answers[1].mid(answers[1].indexOf("\r\n\r\n") + 4)).size(),
+             QSize(100, 75));
   }
 
   // The download tab lists "&" as "&", as the web and file tabs do.
