@@ -139,7 +139,7 @@ void GatewayServer::serve(QTcpSocket* socket) {
         if (!client) return;
         connections_.setWaiting(client, false);
         answerAndClose(client, response.bytes);
-      });
+      }, socket);  // what is fetched for it alone is given up when it goes
       return;
     }
     if (sites::lowerAscii(target.substr(0, 7)) == "http://") {
