@@ -247,13 +247,14 @@ class GatewayConnectionTest : public QObject {
     QCOMPARE(gateway.openConnections(), 255);
   }
 
-  // Six searches whose clients went, each on a connection to the instance that drips: those
-  // connections are closed, and the next search is answered.
+  // Eight searches whose clients went (more than the HTTP client opens connections to one
+  // server), each on a connection to the instance that drips: those connections are closed,
+  // and the next search is answered.
   void searchesWhoseClientsWentAreGivenUp() {
     DrippingInstance t;
     Clients clients;
-    askSearches(clients, t.gateway->port(), 6, "drip");
-    QVERIFY(t.dripping(6));
+    askSearches(clients, t.gateway->port(), 8, "drip");
+    QVERIFY(t.dripping(8));
     clients.clear();
     QVERIFY(waitUntil([&] { return t.instance.connections() == 0; }, kWaitMs));
     t.instance.answer("general", 1, {200, FakeInstance::results("r", 1, 3, 0)});
