@@ -57,8 +57,8 @@ struct FetchLimits {
 };
 
 // A request under way, for whoever asked it: abort() gives it up, closing its connection,
-// and its `done` is not called. Copies stand for the same request; one that finished, or an
-// empty one, is not aborted by it.
+// and its `done` is not called. Copies stand for the same request; abort() does nothing once
+// the request has finished, nor on an empty Fetching.
 class Fetching {
  public:
   struct Call;

@@ -76,7 +76,7 @@ class GatewaySites {
   struct PictureAsked {
     struct Asker {
       Reply reply;
-      const QObject* client;  // for telling it apart once it is gone; none never leaves
+      const QObject* client;  // told apart by it once it is gone; null: never goes
       QMetaObject::Connection leaving;
     };
     std::vector<Asker> waiting;
