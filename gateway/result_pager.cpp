@@ -134,7 +134,8 @@ void ResultPager::leave(const std::shared_ptr<Pending>& pending) {
   pending->gone = true;
   Search& search = *pending->search;
   std::erase(search.waiting, pending);
-  if (search.reading && search.reader->gone && search.waiting.empty()) {
+  const std::shared_ptr<Pending> reader = search.reader.lock();
+  if (search.reading && (!reader || reader->gone) && search.waiting.empty()) {
     search.read.abort();
     search.reading = false;
     search.reader.reset();
@@ -164,7 +165,7 @@ void ResultPager::readOn(std::shared_ptr<Pending> pending) {
   Fetching read = fetcher_.get(url, limits_, [this, pending, page](Fetched fetched) {
     pageRead(pending, page, fetched);
   });
-  if (search.reader == pending) search.read = read;  // unless it failed at once
+  if (search.reader.lock() == pending) search.read = read;  // unless it failed at once
 }
 
 void ResultPager::pageRead(const std::shared_ptr<Pending>& pending, int page,

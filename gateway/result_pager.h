@@ -64,7 +64,7 @@ class ResultPager {
     std::optional<long long> numberOfResults;
     long long lastUse = 0;
     bool reading = false;  // a page is being read; the requests below wait for it
-    std::shared_ptr<Pending> reader;  // the request that asked for the page
+    std::weak_ptr<Pending> reader;  // the request that asked for the page (its read holds it)
     std::vector<std::shared_ptr<Pending>> waiting;
     Fetching read;
   };
