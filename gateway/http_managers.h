@@ -1,10 +1,10 @@
 #pragma once
 // The HTTP client's managers that the gateway's own requests go through. A manager opens at
 // most six connections to one server and queues the requests beyond, so that six answers that
-// drip would hold up every other request to that server, a new search behind six pictures the
-// instance passes on slowly for instance. Here no request waits in a queue: each manager is
-// given at most six requests at a time, and one more manager is made when all are busy; those
-// made so are let go once idle.
+// drip would hold up every other request to that server: a search behind six thumbnails that
+// the instance's own picture proxy passes on slowly, say. Here no request waits in a queue:
+// each manager is given at most six requests at a time, and one more manager is made when all
+// are busy; those made so are let go once idle.
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
