@@ -3,8 +3,11 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace netskim::gateway {
 namespace {
@@ -67,6 +70,27 @@ GatewayFault Fetched::fault() const {
   return fault;
 }
 
+struct Fetching::Call {
+  FetchLimits limits;
+  std::function<void(Fetched)> done;  // empty once called, or once given up
+  QPointer<QNetworkReply> reply;      // the request asked now
+  QTimer deadline;
+  bool pastDeadline = false;
+
+  void end(Fetched fetched) {
+    deadline.stop();
+    std::exchange(done, {})(std::move(fetched));
+  }
+};
+
+void Fetching::abort() {
+  const std::shared_ptr<Call> call = call_.lock();
+  if (!call || !call->done) return;
+  call->done = nullptr;
+  call->deadline.stop();
+  if (call->reply) call->reply->abort();  // finished at once, with no one told
+}
+
 Fetcher::Fetcher(AddressPolicy reachable, QObject* parent)
     : QObject(parent), reachable_(std::move(reachable)) {
   network_.setProxy(QNetworkProxy::NoProxy);
@@ -79,40 +103,61 @@ void Fetcher::useRoute(const ProxyRoute& route) {
                               : QNetworkProxy(QNetworkProxy::NoProxy));
 }
 
-void Fetcher::get(const QUrl& url, const FetchLimits& limits, std::function<void(Fetched)> done) {
-  fetch(url, limits, kMaxRedirects, std::move(done));
+Fetching Fetcher::get(const QUrl& url, const FetchLimits& limits,
+                      std::function<void(Fetched)> done) {
+  auto call = std::make_shared<Call>();
+  call->limits = limits;
+  call->done = std::move(done);
+  call->deadline.setSingleShot(true);
+  connect(&call->deadline, &QTimer::timeout, this, [weak = std::weak_ptr<Call>(call)] {
+    const std::shared_ptr<Call> late = weak.lock();
+    if (!late || !late->done) return;
+    late->pastDeadline = true;
+    if (late->reply) {
+      late->reply->abort();  // told as it finishes
+    } else {
+      late->end(failure(Fetched::Failure::TimedOut,
+                        QStringLiteral("no whole answer within %1 s")
+                            .arg(late->limits.deadlineMs / 1000.0)));
+    }
+  });
+  call->deadline.start(limits.deadlineMs);
+  fetch(url, kMaxRedirects, call);
+  return Fetching(call);
 }
 
-void Fetcher::fetch(const QUrl& url, const FetchLimits& limits, int redirectsLeft, Done done) {
+void Fetcher::fetch(const QUrl& url, int redirectsLeft, const std::shared_ptr<Call>& call) {
   if (!url.isValid() || url.host().isEmpty() ||
       (url.scheme() != QLatin1StringView("http") && url.scheme() != QLatin1StringView("https"))) {
-    done(failure(Fetched::Failure::Other, QStringLiteral("not an http or https address")));
+    call->end(failure(Fetched::Failure::Other, QStringLiteral("not an http or https address")));
     return;
   }
   if (viaProxy_) {
     if (const std::optional<QString> refused =
             refusalThroughProxy(url.host(QUrl::FullyEncoded), portOf(url), reachable_)) {
-      done(failure(Fetched::Failure::NotAllowed, *refused));
+      call->end(failure(Fetched::Failure::NotAllowed, *refused));
       return;
     }
-    ask(url, {}, limits, redirectsLeft, std::move(done));
+    ask(url, {}, redirectsLeft, call);
     return;
   }
   reachableAddresses(
       url.host(QUrl::FullyEncoded), portOf(url), reachable_, this,
-      [this, url, limits, redirectsLeft, done = std::move(done)](const Reachable& reachable) {
+      [this, url, redirectsLeft, call](const Reachable& reachable) {
+        if (!call->done) return;  // given up meanwhile
         if (reachable.addresses.isEmpty()) {
-          done(failure(reachable.refused ? Fetched::Failure::NotAllowed
-                                         : Fetched::Failure::NoSuchHost,
-                       reachable.why));
+          call->end(failure(reachable.refused ? Fetched::Failure::NotAllowed
+                                              : Fetched::Failure::NoSuchHost,
+                            reachable.why));
           return;
         }
-        ask(url, reachable.addresses, limits, redirectsLeft, done);
+        ask(url, reachable.addresses, redirectsLeft, call);
       });
 }
 
-void Fetcher::ask(const QUrl& url, QList<QHostAddress> addresses, const FetchLimits& limits,
-                  int redirectsLeft, Done done) {
+void Fetcher::ask(const QUrl& url, QList<QHostAddress> addresses, int redirectsLeft,
+                  const std::shared_ptr<Call>& call) {
+  const FetchLimits& limits = call->limits;
   // The connection goes to the address that was checked; the server still hears the name it
   // was asked by, and its certificate is checked against that name. Through the proxy the
   // request names its host, which the proxy looks up.
@@ -134,26 +179,35 @@ void Fetcher::ask(const QUrl& url, QList<QHostAddress> addresses, const FetchLim
   // would send the same search twice.
   request.setRawHeader("Connection", "close");
   QNetworkReply* reply = network_.get(request);
+  call->reply = reply;
   auto result = std::make_shared<Fetched>();
   // Read as the bytes come, so that an answer past the cap is stopped there.
-  connect(reply, &QNetworkReply::readyRead, reply, [reply, result, limits] {
-    const qint64 room = limits.maxBytes - result->body.size();
+  connect(reply, &QNetworkReply::readyRead, reply, [reply, result, maxBytes = limits.maxBytes] {
+    const qint64 room = maxBytes - result->body.size();
     result->body += reply->read(std::max<qint64>(room, 0));
-    if (result->body.size() >= limits.maxBytes && reply->bytesAvailable() > 0) {
+    if (result->body.size() >= maxBytes && reply->bytesAvailable() > 0) {
       result->failure = Fetched::Failure::TooLarge;
-      result->error = QStringLiteral("the answer is larger than %1 bytes").arg(limits.maxBytes);
+      result->error = QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes);
       reply->abort();
     }
   });
   connect(reply, &QNetworkReply::finished, this,
-          [this, reply, result, url, addresses, limits, redirectsLeft, done = std::move(done)] {
+          [this, reply, result, url, addresses, redirectsLeft, call] {
             reply->deleteLater();
+            call->reply = nullptr;
+            if (!call->done) return;  // given up
+            const FetchLimits& limits = call->limits;
             result->status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             result->contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+            if (call->pastDeadline) {
+              result->failure = Fetched::Failure::TimedOut;
+              result->error =
+                  QStringLiteral("no whole answer within %1 s").arg(limits.deadlineMs / 1000.0);
+            }
             // Whatever the status said, an answer that broke off or stalled is not complete.
             if (result->error.isEmpty() && reply->error() != QNetworkReply::NoError) {
               if (result->status == 0 && noConnection(reply->error()) && !addresses.isEmpty()) {
-                ask(url, addresses, limits, redirectsLeft, done);
+                ask(url, addresses, redirectsLeft, call);
                 return;
               }
               result->failure = failureOf(reply->error(), result->status);
@@ -168,19 +222,19 @@ void Fetcher::ask(const QUrl& url, QList<QHostAddress> addresses, const FetchLim
               // Against the address by name, as the server wrote it for that.
               const QUrl next = url.resolved(target);
               if (redirectsLeft == 0) {
-                done(failure(Fetched::Failure::Other,
-                             QStringLiteral("more than %1 redirects").arg(kMaxRedirects)));
+                call->end(failure(Fetched::Failure::Other,
+                                  QStringLiteral("more than %1 redirects").arg(kMaxRedirects)));
               } else if (url.scheme() == QLatin1StringView("https") &&
                          next.scheme() != QLatin1StringView("https")) {
-                done(failure(Fetched::Failure::Other,
-                             QStringLiteral("a redirect from https to %1 is not followed")
-                                 .arg(next.scheme())));
+                call->end(failure(Fetched::Failure::Other,
+                                  QStringLiteral("a redirect from https to %1 is not followed")
+                                      .arg(next.scheme())));
               } else {
-                fetch(next, limits, redirectsLeft - 1, done);
+                fetch(next, redirectsLeft - 1, call);
               }
               return;
             }
-            done(std::move(*result));
+            call->end(std::move(*result));
           });
 }
 

@@ -8,14 +8,15 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 #include "gateway/address_policy.h"
 #include "gateway/gateway_fault.h"
+#include "gateway/http_managers.h"
 #include "net/proxy_route.h"
 
 namespace netskim::gateway {
@@ -27,7 +28,7 @@ struct Fetched {
     NotAllowed,         // an address the gateway may not reach (redirects too)
     NoSuchHost,         // the name leads to no address
     ConnectionRefused,  // nothing listens there
-    TimedOut,           // no byte for the time allowed
+    TimedOut,           // no byte for the time allowed, or no whole answer
     TooLarge,           // more than the cap
     BrokeOff,           // the answer ended before it was complete
     Other,
@@ -50,6 +51,23 @@ struct Fetched {
 struct FetchLimits {
   qint64 maxBytes = 8 * 1024 * 1024;
   int timeoutMs = 15000;  // without a byte for this long the request is given up
+  // The whole answer, its redirects too, by this long after it was asked, however its bytes
+  // come: a server that sends one now and then holds a connection no longer.
+  int deadlineMs = 25000;
+};
+
+// A request under way, for whoever asked it: abort() gives it up, closing its connection,
+// and its `done` is not called. Copies stand for the same request; abort() does nothing once
+// the request has finished, nor on an empty Fetching.
+class Fetching {
+ public:
+  struct Call;
+  Fetching() = default;
+  explicit Fetching(const std::shared_ptr<Call>& call) : call_(call) {}
+  void abort();
+
+ private:
+  std::weak_ptr<Call> call_;
 };
 
 class Fetcher : public QObject {
@@ -69,19 +87,20 @@ class Fetcher : public QObject {
 
   // Asks for `url`; `done` is called once, on this thread's event loop. An answer over the cap
   // is cut off and reported as an error; so is one that stalls longer than the time allowed,
-  // one cut short (the server closing before the length it gave, or before the last chunk),
-  // and one from an address that may not be reached, which is not asked at all.
-  void get(const QUrl& url, const FetchLimits& limits, std::function<void(Fetched)> done);
+  // one not complete by the deadline, one cut short (the server closing before the length it
+  // gave, or before the last chunk), and one from an address that may not be reached, which
+  // is not asked at all. No request waits for a connection behind others.
+  Fetching get(const QUrl& url, const FetchLimits& limits, std::function<void(Fetched)> done);
 
  private:
-  using Done = std::function<void(Fetched)>;
+  using Call = Fetching::Call;
   // Asks `url` at the first of `addresses` (those its host leads to), the next ones when a
   // connection cannot be made; with no addresses, through the proxy by the host's name.
-  void ask(const QUrl& url, QList<QHostAddress> addresses, const FetchLimits& limits,
-           int redirectsLeft, Done done);
-  void fetch(const QUrl& url, const FetchLimits& limits, int redirectsLeft, Done done);
+  void ask(const QUrl& url, QList<QHostAddress> addresses, int redirectsLeft,
+           const std::shared_ptr<Call>& call);
+  void fetch(const QUrl& url, int redirectsLeft, const std::shared_ptr<Call>& call);
 
-  QNetworkAccessManager network_;
+  HttpManagers network_;
   AddressPolicy reachable_;
   bool viaProxy_ = false;
 };

@@ -141,7 +141,7 @@ void GatewayServer::serve(QTcpSocket* socket) {
         if (!client) return;
         connections_.setWaiting(client, false);
         answerAndClose(client, response.bytes);
-      });
+      }, socket);  // what is fetched for it alone is given up when it goes
       if (client) ignoreBody(client, rest.size());
       return;
     }

@@ -82,7 +82,7 @@ GatewaySites::GatewaySites(QUrl instance, FetchLimits instanceLimits, sites::Sit
       hosts_(std::move(hosts)),
       fetcher_(fetcher),
       log_(std::move(log)),
-      pictureLimits_{kMaxPictureBytes, instanceLimits.timeoutMs},
+      pictureLimits_{kMaxPictureBytes, instanceLimits.timeoutMs, instanceLimits.deadlineMs},
       brand_{"Netskim Gateway", "Results from the search instance at " +
                                     sites::htmlEscape(instance_.toDisplayString().toStdString()) +
                                     ", passed on by the Netskim gateway."},
@@ -102,7 +102,7 @@ GatewaySites::Answer GatewaySites::ownAnswerOf(sites::SearchSite site) {
   }
 }
 
-void GatewaySites::answer(const sites::Request& request, Reply reply) {
+void GatewaySites::answer(const sites::Request& request, Reply reply, const QObject* asker) {
   const std::optional<sites::SearchSite> site = hosts_.siteOf(request.host);
   if (request.method != "GET") {
     reply(sites::httpErrorResponse(501, "Not Implemented", "The gateway's sites answer GET only."));
@@ -110,9 +110,10 @@ void GatewaySites::answer(const sites::Request& request, Reply reply) {
   }
   const sites::SearchSiteRow* row = site ? &sites::rowOf(*site) : nullptr;
   if (row && row->keywordLayout) {
-    answerKeywordSite(*row->keywordLayout, row->instanceCategory, request, std::move(reply));
+    answerKeywordSite(*row->keywordLayout, row->instanceCategory, request, std::move(reply),
+                      asker);
   } else if (const Answer own = row ? ownAnswerOf(*site) : nullptr) {
-    (this->*own)(request, std::move(reply));
+    (this->*own)(request, std::move(reply), asker);
   } else {
     reply(sites::httpErrorResponse(502, "Bad Gateway",
                                    "The gateway plays no site " + request.host + "."));
@@ -121,7 +122,7 @@ void GatewaySites::answer(const sites::Request& request, Reply reply) {
 
 void GatewaySites::answerKeywordSite(const sites::KeywordSiteLayout& layout,
                                      const std::string& category, const sites::Request& request,
-                                     Reply reply) {
+                                     Reply reply, const QObject* asker) {
   if (sites::isFrontPage(sites::targetPath(request.target))) {
     reply(sites::httpResponse(layout.frontPage(brand_)));
     return;
@@ -138,10 +139,12 @@ void GatewaySites::answerKeywordSite(const sites::KeywordSiteLayout& layout,
                  if (std::optional<Response> failure = failureOf(slice)) return reply(*failure);
                  reply(sites::httpResponse(
                      layout.resultsPage(foundPage(brand_, slice, search, perPage))));
-               });
+               },
+               asker);
 }
 
-void GatewaySites::answerWeb(const sites::Request& request, Reply reply) {
+void GatewaySites::answerWeb(const sites::Request& request, Reply reply,
+                             const QObject* asker) {
   const std::string_view path = sites::targetPath(request.target);
   if (sites::isFrontPage(path)) {
     reply(sites::httpResponse(sites::writeWebSearchForm(brand_)));
@@ -158,13 +161,15 @@ void GatewaySites::answerWeb(const sites::Request& request, Reply reply) {
                isWebAddress, [this, words, start, reply = std::move(reply)](ResultSlice slice) {
                  if (std::optional<Response> failure = failureOf(slice)) return reply(*failure);
                  reply(sites::httpResponse(webPage(brand_, slice, words, start)));
-               });
+               },
+               asker);
 }
 
-void GatewaySites::answerImages(const sites::Request& request, Reply reply) {
+void GatewaySites::answerImages(const sites::Request& request, Reply reply,
+                                const QObject* asker) {
   const std::string_view path = sites::targetPath(request.target);
   if (path.starts_with(kPicturePath)) {
-    answerPicture(std::string(path.substr(kPicturePath.size())), false, std::move(reply));
+    answerPicture(std::string(path.substr(kPicturePath.size())), false, std::move(reply), asker);
     return;
   }
   if (sites::isFrontPage(path)) {
@@ -178,7 +183,8 @@ void GatewaySites::answerImages(const sites::Request& request, Reply reply) {
   const std::string_view q = sites::queryParameter(request.target, "q").value_or("");
   if (q.starts_with(kThumbnailPrefix)) {
     const std::string_view named = q.substr(kThumbnailPrefix.size());
-    answerPicture(std::string(named.substr(0, named.find(':'))), true, std::move(reply));
+    answerPicture(std::string(named.substr(0, named.find(':'))), true, std::move(reply),
+                  asker);
     return;
   }
   const std::vector<std::string> words = sites::queryWords(q);
@@ -189,10 +195,12 @@ void GatewaySites::answerImages(const sites::Request& request, Reply reply) {
         if (std::optional<Response> failure = failureOf(slice)) return reply(*failure);
         reply(sites::httpResponse(imagePage(brand_, slice, words, start,
                                             hosts_.host(sites::SearchSite::Images), images_)));
-      });
+      },
+      asker);
 }
 
-void GatewaySites::answerPicture(const std::string& id, bool thumbnail, Reply reply) {
+void GatewaySites::answerPicture(const std::string& id, bool thumbnail, Reply reply,
+                                 const QObject* asker) {
   const std::shared_ptr<const InstanceResult> result = images_.find(id);
   if (!result) {
     reply(notFound("for picture " + id));
@@ -205,10 +213,16 @@ void GatewaySites::answerPicture(const std::string& id, bool thumbnail, Reply re
     return;
   }
   // Those who ask for a picture being fetched wait for that fetch.
-  std::vector<Reply>& waiting = picturesAsked_[key];
-  waiting.push_back(std::move(reply));
-  if (waiting.size() > 1) return;
-  fetcher_.get(QUrl(source.address), pictureLimits_, [this, source](Fetched fetched) {
+  PictureAsked& asked = picturesAsked_[key];
+  QMetaObject::Connection leaving;
+  if (asker) {
+    leaving = QObject::connect(asker, &QObject::destroyed, &context_,
+                               [this, key, asker] { leavePicture(key, asker); });
+  }
+  asked.waiting.push_back({std::move(reply), asker, leaving});
+  if (asked.waiting.size() > 1) return;
+  const Fetching fetching =
+      fetcher_.get(QUrl(source.address), pictureLimits_, [this, source](Fetched fetched) {
     const std::string_view bytes(fetched.body.constData(),
                                  static_cast<std::size_t>(fetched.body.size()));
     const std::optional<std::string_view> type = rasterPictureType(bytes);
@@ -245,16 +259,36 @@ void GatewaySites::answerPicture(const std::string& id, bool thumbnail, Reply re
                                                 : pictureResponse(body, type));
         });
   });
+  // Unless it failed at once, and those waiting were answered.
+  if (const auto still = picturesAsked_.find(key); still != picturesAsked_.end())
+    still->second.fetching = fetching;
 }
 
 void GatewaySites::passPicture(const QString& key, const Response& response, bool keep) {
-  const std::vector<Reply> replies = std::move(picturesAsked_[key]);
-  picturesAsked_.erase(key);
+  const auto asked = picturesAsked_.find(key);
+  const std::vector<PictureAsked::Asker> waiting =
+      asked == picturesAsked_.end() ? std::vector<PictureAsked::Asker>{}
+                                    : std::move(asked->second.waiting);
+  if (asked != picturesAsked_.end()) picturesAsked_.erase(asked);
   if (keep) pictures_.keep(key, Picture{response.bytes});
-  for (const Reply& reply : replies) reply(response);
+  for (const PictureAsked::Asker& each : waiting) {
+    QObject::disconnect(each.leaving);
+    each.reply(response);
+  }
 }
 
-void GatewaySites::answerCatalogue(const sites::Request& request, Reply reply) {
+void GatewaySites::leavePicture(const QString& key, const QObject* asker) {
+  const auto asked = picturesAsked_.find(key);
+  if (asked == picturesAsked_.end()) return;
+  std::erase_if(asked->second.waiting,
+                [asker](const PictureAsked::Asker& each) { return each.client == asker; });
+  if (!asked->second.waiting.empty()) return;
+  asked->second.fetching.abort();
+  picturesAsked_.erase(asked);
+}
+
+void GatewaySites::answerCatalogue(const sites::Request& request, Reply reply,
+                                   const QObject* asker) {
   const std::string_view path = sites::targetPath(request.target);
   if (const std::optional<int> page = sites::cataloguePageNumber(path)) {
     const std::vector<std::string> words =
@@ -267,7 +301,8 @@ void GatewaySites::answerCatalogue(const sites::Request& request, Reply reply) {
                    reply(sites::httpResponse(
                        cataloguePage(brand_, slice, words, page,
                                      hosts_.host(sites::SearchSite::Catalogue), programs_)));
-                 });
+                 },
+                 asker);
     return;
   }
   if (const std::optional<std::string> id = sites::programNameInPath(path)) {
@@ -285,7 +320,8 @@ void GatewaySites::answerCatalogue(const sites::Request& request, Reply reply) {
   reply(notFound(path));
 }
 
-void GatewaySites::answerFiles(const sites::Request& request, Reply reply) {
+void GatewaySites::answerFiles(const sites::Request& request, Reply reply,
+                               const QObject* asker) {
   const std::string_view path = sites::targetPath(request.target);
   if (sites::isFrontPage(path)) {
     reply(sites::httpResponse(sites::writeFileSearchFrontPage()));
@@ -303,7 +339,8 @@ void GatewaySites::answerFiles(const sites::Request& request, Reply reply) {
                [first, reply = std::move(reply)](ResultSlice slice) {
                  if (std::optional<Response> failure = failureOf(slice)) return reply(*failure);
                  reply(sites::httpResponse(filePage(slice, first)));
-               });
+               },
+               asker);
 }
 
 }  // namespace netskim::gateway

@@ -2,6 +2,7 @@
 // The search sites the tabs ask for, played from the instance's results: each request is
 // answered once the instance has answered, in the layout of the site it was meant for.
 
+#include <QObject>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -31,7 +32,7 @@ class GatewaySites {
   };
   using Reply = std::function<void(Response response)>;
 
-  // `instanceLimits` bound each answer of the instance; pictures are given the same time.
+  // `instanceLimits` bound each answer of the instance; pictures are given the same times.
   GatewaySites(QUrl instance, FetchLimits instanceLimits, sites::SiteHosts hosts, Fetcher& fetcher,
                Log log);
 
@@ -39,13 +40,15 @@ class GatewaySites {
   bool plays(const std::string& host) const;
 
   // Answers `request` for a played host with a complete HTTP response, through `reply`
-  // (called once, maybe at once).
-  void answer(const sites::Request& request, Reply reply);
+  // (called once, maybe at once). Once `asker` (the client's connection) is gone, `reply` is
+  // not called, and what is fetched for it alone is given up.
+  void answer(const sites::Request& request, Reply reply, const QObject* asker = nullptr);
 
   // Answers `request` as the plain keyword site that `layout` writes, from the instance's
   // `category`: the front page, or a page of results (any other target is not found).
   void answerKeywordSite(const sites::KeywordSiteLayout& layout, const std::string& category,
-                         const sites::Request& request, Reply reply);
+                         const sites::Request& request, Reply reply,
+                         const QObject* asker = nullptr);
 
   // The bytes of the results and pictures kept now.
   std::size_t bytesKept() const {
@@ -53,18 +56,32 @@ class GatewaySites {
   }
 
  private:
-  using Answer = void (GatewaySites::*)(const sites::Request&, Reply);
+  using Answer = void (GatewaySites::*)(const sites::Request&, Reply, const QObject*);
   // The answer of a site with pages of its own; none for a plain keyword site.
   static Answer ownAnswerOf(sites::SearchSite site);
   // Each such site's answer.
-  void answerWeb(const sites::Request& request, Reply reply);
-  void answerImages(const sites::Request& request, Reply reply);
-  void answerCatalogue(const sites::Request& request, Reply reply);
-  void answerFiles(const sites::Request& request, Reply reply);
+  void answerWeb(const sites::Request& request, Reply reply, const QObject* asker);
+  void answerImages(const sites::Request& request, Reply reply, const QObject* asker);
+  void answerCatalogue(const sites::Request& request, Reply reply, const QObject* asker);
+  void answerFiles(const sites::Request& request, Reply reply, const QObject* asker);
   // The picture of an image result: its thumbnail or its full-size picture.
-  void answerPicture(const std::string& id, bool thumbnail, Reply reply);
+  void answerPicture(const std::string& id, bool thumbnail, Reply reply, const QObject* asker);
   // Answers those waiting for the picture kept as `key`, and keeps it when `keep`.
   void passPicture(const QString& key, const Response& response, bool keep = true);
+  // Lets go of `asker`'s wait for the picture kept as `key`, and of its fetch when no one
+  // else waits for it.
+  void leavePicture(const QString& key, const QObject* asker);
+
+  // Those waiting for a picture being fetched, and the fetch.
+  struct PictureAsked {
+    struct Asker {
+      Reply reply;
+      const QObject* client;  // told apart by it once it is gone; null: never goes
+      QMetaObject::Connection leaving;
+    };
+    std::vector<Asker> waiting;
+    Fetching fetching;
+  };
 
   QUrl instance_;
   sites::SiteHosts hosts_;
@@ -76,7 +93,8 @@ class GatewaySites {
   ResultIds images_;
   ResultIds programs_;
   PictureCache pictures_;
-  std::map<QString, std::vector<Reply>> picturesAsked_;  // by key, while being fetched
+  std::map<QString, PictureAsked> picturesAsked_;  // by key, while being fetched
+  QObject context_;  // ends the watch on the askers with the sites
 };
 
 }  // namespace netskim::gateway

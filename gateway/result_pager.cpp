@@ -20,6 +20,8 @@ struct ResultPager::Pending {
   int pagesThisRequest = 0;
   GatewayFault fault;
   QElapsedTimer clock;
+  bool gone = false;  // its client is
+  QMetaObject::Connection leaving;
 };
 
 namespace {
@@ -107,7 +109,8 @@ void ResultPager::dropOldSearches() {
 }
 
 void ResultPager::slice(const std::string& category, const std::string& words, long long first,
-                        int count, Keep keep, std::function<void(ResultSlice)> done) {
+                        int count, Keep keep, std::function<void(ResultSlice)> done,
+                        const QObject* asker) {
   auto pending = std::make_shared<Pending>();
   pending->search = searchFor(category, words);
   pending->category = category;
@@ -117,10 +120,30 @@ void ResultPager::slice(const std::string& category, const std::string& words, l
   pending->keep = std::move(keep);
   pending->done = std::move(done);
   pending->clock.start();
+  if (asker) {
+    pending->leaving = QObject::connect(
+        asker, &QObject::destroyed, &context_,
+        [this, weak = std::weak_ptr<Pending>(pending)] {
+          if (const std::shared_ptr<Pending> left = weak.lock()) leave(left);
+        });
+  }
   readOn(std::move(pending));
 }
 
+void ResultPager::leave(const std::shared_ptr<Pending>& pending) {
+  pending->gone = true;
+  Search& search = *pending->search;
+  std::erase(search.waiting, pending);
+  const std::shared_ptr<Pending> reader = search.reader.lock();
+  if (search.reading && (!reader || reader->gone) && search.waiting.empty()) {
+    search.read.abort();
+    search.reading = false;
+    search.reader.reset();
+  }
+}
+
 void ResultPager::readOn(std::shared_ptr<Pending> pending) {
+  if (pending->gone) return;
   Search& search = *pending->search;
   const long long wanted = pending->first + pending->count;
   if (static_cast<long long>(search.results.size()) >= wanted || search.exhausted ||
@@ -135,18 +158,21 @@ void ResultPager::readOn(std::shared_ptr<Pending> pending) {
     return;
   }
   search.reading = true;
+  search.reader = pending;
   const int page = search.pagesRead + 1;
   ++pending->pagesThisRequest;
   const QUrl url = instanceSearchUrl(instance_, pending->words, page, pending->category);
-  fetcher_.get(url, limits_, [this, pending, page](Fetched fetched) {
+  Fetching read = fetcher_.get(url, limits_, [this, pending, page](Fetched fetched) {
     pageRead(pending, page, fetched);
   });
+  if (search.reader.lock() == pending) search.read = read;  // unless it failed at once
 }
 
 void ResultPager::pageRead(const std::shared_ptr<Pending>& pending, int page,
                            const Fetched& fetched) {
   Search& search = *pending->search;
   search.reading = false;
+  search.reader.reset();
   std::vector<std::shared_ptr<Pending>> requests = std::exchange(search.waiting, {});
   requests.insert(requests.begin(), pending);
   const QString which = QStringLiteral("instance page %1 of \"%2\" (%3)")
@@ -194,6 +220,7 @@ void ResultPager::pageRead(const std::shared_ptr<Pending>& pending, int page,
     dropOldSearches();
   }
   for (const std::shared_ptr<Pending>& request : requests) {
+    if (request->gone) continue;
     if (fault.empty()) {
       readOn(request);
     } else {
@@ -204,6 +231,7 @@ void ResultPager::pageRead(const std::shared_ptr<Pending>& pending, int page,
 }
 
 void ResultPager::finish(const std::shared_ptr<Pending>& pending) {
+  QObject::disconnect(pending->leaving);
   const Search& search = *pending->search;
   ResultSlice slice;
   const auto size = static_cast<long long>(search.results.size());

@@ -3,10 +3,12 @@
 // tabs page by 10, 20, 25 or 30, the instance by its own page size, which the gateway does not
 // know in advance. The instance's pages are read one after another as far as a slice needs
 // and kept for a while, so that paging on asks the instance only for what is new. Requests
-// for the same search at the same time share each page read; what is kept is bounded in
-// bytes, as an instance's answers are of any size.
+// for the same search at the same time share each page read, which is given up once none of
+// them waits for it any more; what is kept is bounded in bytes, as an instance's answers are
+// of any size.
 
 #include <QElapsedTimer>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -41,9 +43,11 @@ class ResultPager {
               std::size_t bytesKept = kBytesKept);
 
   // Results first to first + count - 1 (from 0) of the search for `words` (UTF-8) in
-  // `category`, counting only results that `keep` accepts and each address once.
+  // `category`, counting only results that `keep` accepts and each address once. Once
+  // `asker` (the client's connection) is gone, `done` is not called, and a page read that no
+  // request waits for any more is stopped.
   void slice(const std::string& category, const std::string& words, long long first, int count,
-             Keep keep, std::function<void(ResultSlice)> done);
+             Keep keep, std::function<void(ResultSlice)> done, const QObject* asker = nullptr);
 
   // How many searches are kept now, and the bytes their results take.
   std::size_t searchesKept() const { return searches_.size(); }
@@ -60,7 +64,9 @@ class ResultPager {
     std::optional<long long> numberOfResults;
     long long lastUse = 0;
     bool reading = false;  // a page is being read; the requests below wait for it
+    std::weak_ptr<Pending> reader;  // the request that asked for the page (its read holds it)
     std::vector<std::shared_ptr<Pending>> waiting;
+    Fetching read;
   };
 
   std::shared_ptr<Search> searchFor(const std::string& category, const std::string& words);
@@ -71,6 +77,8 @@ class ResultPager {
   // Drops the searches used longest ago while more are kept than allowed.
   void dropOldSearches();
   void finish(const std::shared_ptr<Pending>& pending);
+  // Lets go of a request whose client is gone, and of the page read only it waited for.
+  void leave(const std::shared_ptr<Pending>& pending);
 
   QUrl instance_;
   FetchLimits limits_;
@@ -79,6 +87,7 @@ class ResultPager {
   std::size_t bytesAllowed_;
   std::map<std::string, std::shared_ptr<Search>> searches_;
   long long uses_ = 0;
+  QObject context_;  // ends the watch on the askers with the pager
 };
 
 }  // namespace netskim::gateway

@@ -2,6 +2,8 @@
 // the time allowed, a body sent after a search is let go of only up to a bound, at most 256
 // connections are served (the one idle longest closed first), and a flood of silent
 // connections past the gateway's descriptors does not stop it serving.
+// And against an instance whose answers drip: what clients that went asked is given up, and
+// searches that drip hold up no other.
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -78,6 +80,42 @@ QByteArray largePicture(qsizetype size) {
   bytes.replace(0, 8, "\x89PNG\r\n\x1a\n");
   return bytes;
 }
+
+// Clients that each ask for a search of their own on the web site.
+void askSearches(Clients& clients, quint16 port, int count, const QByteArray& words) {
+  for (int i = 0; i < count; ++i) {
+    const QByteArray address =
+        "http://www.google.com/search?q=" + words + QByteArray::number(i);
+    addClients(clients, port, 1, request(address, "www.google.com"));
+  }
+}
+
+// An instance whose web searches drip, a byte every 20 ms and never done, and a gateway whose
+// times are far longer than any test's: what ends a search here is not a timer.
+struct DrippingInstance {
+  DrippingInstance() {
+    instance.answer("general", 1,
+                    FakeInstance::Answer::drip("HTTP/1.1 200 OK\r\nContent-Type: application/json"
+                                               "\r\nContent-Length: 1000000\r\n\r\n",
+                                               {}, true));
+    gateway::RelayLimits limits;
+    limits.reachable = gateway::AddressPolicy::loopback();
+    gateway = std::make_unique<gateway::GatewayServer>(instance.url(), sites::SiteHosts{}, limits,
+                                                       gateway::FetchLimits{8 << 20, 600'000,
+                                                                            600'000});
+    gateway->listen(0);
+  }
+
+  // Waits until the instance holds `count` searches open.
+  bool dripping(int count) {
+    return waitUntil(
+        [&] { return instance.searches.size() == count && instance.connections() == count; },
+        kWaitMs);
+  }
+
+  FakeInstance instance;
+  std::unique_ptr<gateway::GatewayServer> gateway;
+};
 
 }  // namespace
 
@@ -174,7 +212,8 @@ class GatewayConnectionTest : public QObject {
     client.connectToHost(QHostAddress::LocalHost, gateway.port());
     client.write(request("http://www.google.com/search?q=slow+cats", "www.google.com") +
                  QByteArray(bodySize, 'x'));
-    QVERIFY(instance.waitForRequests(1, kWaitMs));
+    // A client dropped early may take its search with it before the instance hears of it.
+    if (answered) QVERIFY(instance.waitForRequests(1, kWaitMs));
     QVERIFY(waitUntil([&] { return client.state() == QAbstractSocket::UnconnectedState; },
                       kWaitMs));
     if (answered) {
@@ -211,6 +250,39 @@ class GatewayConnectionTest : public QObject {
     QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.left(200).constData());
     QVERIFY(waitUntil([&] { return stillConnected(clients) == 255; }, kWaitMs));
     QCOMPARE(gateway.openConnections(), 255);
+  }
+
+  // Eight searches whose clients went (more than the HTTP client opens connections to one
+  // server), each on a connection to the instance that drips: those connections are closed,
+  // and the next search is answered.
+  void searchesWhoseClientsWentAreGivenUp() {
+    DrippingInstance t;
+    Clients clients;
+    askSearches(clients, t.gateway->port(), 8, "drip");
+    QVERIFY(t.dripping(8));
+    clients.clear();
+    QVERIFY(waitUntil([&] { return t.instance.connections() == 0; }, kWaitMs));
+    t.instance.answer("general", 1, {200, FakeInstance::results("r", 1, 3, 0)});
+    const QByteArray answer =
+        askGateway(t.gateway->port(), "http://www.google.com/search?q=after");
+    QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.left(300).constData());
+    QVERIFY(answer.contains("http://r.test/3"));
+  }
+
+  // While six clients wait for searches that drip, another search is answered at once, on a
+  // connection of its own.
+  void searchesThatDripHoldUpNoOther() {
+    DrippingInstance t;
+    Clients clients;
+    askSearches(clients, t.gateway->port(), 6, "drip");
+    QVERIFY(t.dripping(6));
+    t.instance.answer("files", 1, {200, FakeInstance::results("f", 1, 3, 0)});
+    const QByteArray answer =
+        askGateway(t.gateway->port(), "http://www.ftpfinder.net/cgi-bin/s?q=other&f=1");
+    QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.left(300).constData());
+    QVERIFY(answer.contains("http://f.test/3"));
+    QCOMPARE(stillConnected(clients), 6);
+    QCOMPARE(t.instance.connections(), 6);
   }
 
   // 1,068 connections that never finish their request, to the gateway program allowed 1,024

@@ -349,25 +349,31 @@ class GatewayWindowTest : public QObject {
     QVERIFY(live.instance.searches.isEmpty());
   }
 
-  // A picture's answer that breaks off or stalls after its status line is a failure: the viewer
-  // gets no picture and nothing is kept, so each asking fetches it again.
+  // A picture's answer that breaks off, stalls or drips past the deadline after its status
+  // line is a failure: the viewer gets no picture and nothing is kept, so each asking fetches
+  // it again.
   void aPictureCutShortIsNeitherServedNorKept_data() {
     QTest::addColumn<QByteArray>("raw");
     QTest::addColumn<bool>("stall");
+    QTest::addColumn<bool>("drip");
     const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n";
     const QByteArray start = bytesOf("\x89PNG\r\n\x1a\n\0\0");  // a picture's first ten bytes
     QTest::newRow("fewer bytes than its length")
-        << head + "Content-Length: 1000\r\n\r\n" + start << false;
+        << head + "Content-Length: 1000\r\n\r\n" + start << false << false;
     QTest::newRow("chunks without the last one")
-        << head + "Transfer-Encoding: chunked\r\n\r\na\r\n" + start + "\r\n" << false;
+        << head + "Transfer-Encoding: chunked\r\n\r\na\r\n" + start + "\r\n" << false << false;
     QTest::newRow("stalls after ten bytes")
-        << head + "Content-Length: 1000\r\n\r\n" + start << true;
+        << head + "Content-Length: 1000\r\n\r\n" + start << true << false;
+    QTest::newRow("drips after ten bytes")
+        << head + "Content-Length: 1000000\r\n\r\n" + start << true << true;
   }
   void aPictureCutShortIsNeitherServedNorKept() {
     QFETCH(QByteArray, raw);
     QFETCH(bool, stall);
-    Live live(loopbackLimits(), {}, gateway::FetchLimits{8 << 20, 500});
-    live.instance.picture("thumb1", FakeInstance::Answer::raw(raw, stall));
+    QFETCH(bool, drip);
+    Live live(loopbackLimits(), {}, gateway::FetchLimits{8 << 20, 500, 1000});
+    live.instance.picture("thumb1", drip ? FakeInstance::Answer::drip(raw, {}, true)
+                                         : FakeInstance::Answer::raw(raw, stall));
     const std::vector<std::string> thumbnails = live.showImages(1);
     QCOMPARE(thumbnails.size(), std::size_t(1));
     for (int asked = 1; asked <= 3; ++asked) {

@@ -62,34 +62,45 @@ class ResultPagerTest : public QObject {
     QCOMPARE(t.instance.searches.size(), 3);  // page 3, empty, ended the list
   }
 
-  // An answer of the instance that breaks off or stalls is a fault: the tab is told why, and
-  // nothing of it is kept, so the next request asks again.
+  // An answer of the instance that breaks off, stalls or drips past the deadline is a fault:
+  // the tab is told why, and nothing of it is kept, so the next request asks again.
   void anAnswerCutShortIsNotKept_data() {
     QTest::addColumn<QByteArray>("raw");
     QTest::addColumn<bool>("stall");
+    QTest::addColumn<bool>("drip");
+    QTest::addColumn<QString>("why");
     const QByteArray json = FakeInstance::results("r", 1, 5, 0);
     const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
-    QTest::newRow("fewer bytes than its length")
-        << head + "Content-Length: " + QByteArray::number(json.size() + 100) + "\r\n\r\n" + json
-        << false;
+    const QByteArray longer =
+        head + "Content-Length: " + QByteArray::number(json.size() + 100) + "\r\n\r\n" + json;
+    QTest::newRow("fewer bytes than its length") << longer << false << false << QString();
     QTest::newRow("chunks without the last one")
         << head + "Transfer-Encoding: chunked\r\n\r\n" + QByteArray::number(json.size(), 16) +
                "\r\n" + json + "\r\n"
-        << false;
-    QTest::newRow("stalls")
-        << head + "Content-Length: " + QByteArray::number(json.size() + 100) + "\r\n\r\n" + json
-        << true;
+        << false << false << QString();
+    QTest::newRow("stalls") << longer << true << false << "no answer within 0.5 s";
+    // A byte every 20 ms: never idle for the 0.5 s allowed.
+    QTest::newRow("drips") << head + "Content-Length: 1000000\r\n\r\n" << true << true
+                           << "no whole answer within 1 s";
   }
   void anAnswerCutShortIsNotKept() {
     QFETCH(QByteArray, raw);
     QFETCH(bool, stall);
-    Pager t(FetchLimits{8 << 20, 500});
-    t.instance.answer("general", 1, FakeInstance::Answer::raw(raw, stall));
+    QFETCH(bool, drip);
+    QFETCH(QString, why);
+    Pager t(FetchLimits{8 << 20, 500, 1000});
+    t.instance.answer("general", 1,
+                      drip ? FakeInstance::Answer::drip(raw, {}, true)
+                           : FakeInstance::Answer::raw(raw, stall));
     for (int asked = 1; asked <= 2; ++asked) {
       const ResultSlice slice = t.slice("words", 0, 5);
       QVERIFY(slice.results.empty());
       QVERIFY2(slice.fault.details.starts_with("The search instance's answer broke off"),
                slice.fault.details.c_str());
+      if (!why.isEmpty()) {
+        QCOMPARE(slice.fault.details,
+                 "The search instance's answer broke off: " + why.toStdString() + ".");
+      }
       QCOMPARE(slice.fault.error, std::string(stall ? "connection_read_timeout"
                                                     : "http_response_incomplete"));
       QCOMPARE(slice.fault.status, stall ? 504 : 502);

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrlQuery>
 #include <memory>
 
@@ -79,6 +80,8 @@ QByteArray FakeInstance::results(const QString& name, int first, int count, long
 
 void FakeInstance::serve(QTcpSocket* socket) {
   auto received = std::make_shared<QByteArray>();
+  ++connections_;
+  connect(socket, &QTcpSocket::disconnected, this, [this] { --connections_; });
   connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
   connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received] {
     *received += socket->readAll();
@@ -103,8 +106,27 @@ void FakeInstance::serve(QTcpSocket* socket) {
       type = "image/png";
     }
     socket->write(response(answer, type));
+    if (answer.dripMs > 0) {
+      drip(socket, answer);
+      return;
+    }
     if (!answer.stall) socket->disconnectFromHost();
   });
+}
+
+void FakeInstance::drip(QTcpSocket* socket, const Answer& answer) {
+  auto sent = std::make_shared<qsizetype>(0);
+  auto* timer = new QTimer(socket);
+  connect(timer, &QTimer::timeout, socket, [socket, sent, answer] {
+    if (*sent < answer.dripBody.size()) {
+      socket->write(answer.dripBody.mid((*sent)++, 1));
+    } else if (answer.endless) {
+      socket->write(" ");
+    } else {
+      socket->disconnectFromHost();
+    }
+  });
+  timer->start(answer.dripMs);
 }
 
 }  // namespace netskim::test

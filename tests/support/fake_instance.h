@@ -29,17 +29,31 @@ class FakeInstance : public QObject {
       answer.stall = stall;
       return answer;
     }
+    // `head` sent at once, then `body` one byte every `everyMs`, then the connection closed;
+    // when `endless`, bytes keep coming after the body for as long as it stays open.
+    static Answer drip(QByteArray head, QByteArray body, bool endless, int everyMs = 20) {
+      Answer answer = raw(std::move(head), true);
+      answer.dripBody = std::move(body);
+      answer.endless = endless;
+      answer.dripMs = everyMs;
+      return answer;
+    }
 
     int status;
     QByteArray body;
     QByteArray contentType;  // empty: JSON for a search, PNG for a picture
     QByteArray rawResponse;  // when set, sent in place of the above
     bool stall = false;
+    QByteArray dripBody;  // sent after the above, a byte every dripMs
+    bool endless = false;
+    int dripMs = 0;
   };
 
   FakeInstance();
   quint16 port() const { return server_.serverPort(); }
   QUrl url() const;
+  // The connections open now: taken in and not closed yet by either side.
+  int connections() const { return connections_; }
 
   // The answer to page `page` of `category`; pages without one get no results.
   void answer(const QString& category, int page, Answer answer);
@@ -63,10 +77,12 @@ class FakeInstance : public QObject {
 
  private:
   void serve(class QTcpSocket* socket);
+  void drip(QTcpSocket* socket, const Answer& answer);
 
   QTcpServer server_;
   QMap<QString, Answer> answers_;
   QMap<QString, Answer> pictureAnswers_;
+  int connections_ = 0;
 };
 
 }  // namespace netskim::test
