@@ -477,7 +477,8 @@ class OwnSuffixes {
 
 class TagRemoval {
  public:
-  explicit TagRemoval(std::string_view text);
+  TagRemoval(std::string_view text, const std::atomic<bool>& stop);
+  // Empty when stopped.
   std::string run();
 
  private:
@@ -577,6 +578,7 @@ class TagRemoval {
 
   std::string_view text_;
   Index size_;
+  const std::atomic<bool>& stop_;
   struct Kept {
     Index start;  // of its own text
     Index end;    // of what is kept of it
@@ -621,8 +623,8 @@ class TagRemoval {
   std::vector<Index> scratch_;
 };
 
-TagRemoval::TagRemoval(std::string_view text)
-    : text_(text), size_(static_cast<Index>(text.size())) {
+TagRemoval::TagRemoval(std::string_view text, const std::atomic<bool>& stop)
+    : text_(text), size_(static_cast<Index>(text.size())), stop_(stop) {
   Index count = 0;
   for (const char* at = text.data(); (at = static_cast<const char*>(
                                           std::memchr(at, '>', text.data() + size_ - at)));
@@ -820,7 +822,11 @@ Index TagRemoval::ownRow(Index stretch, Index end) {
 }
 
 std::string TagRemoval::run() {
-  while (nextFront()) round();
+  // A round is short; looking at the flag after every few costs nothing.
+  for (Index rounds = 0; nextFront(); ++rounds) {
+    if (rounds % 256 == 0 && stop_.load(std::memory_order_relaxed)) return {};
+    round();
+  }
   std::string text;
   text.reserve(size_);
   forEachKept(0, size_, [&](std::string_view piece) { text.append(piece); });
@@ -1330,6 +1336,11 @@ void TagRemoval::insert(Index stretch, Index from) {
 }  // namespace
 
 std::string pageText(std::string_view body) {
+  const std::atomic<bool> never{false};
+  return pageText(body, never);
+}
+
+std::string pageText(std::string_view body, const std::atomic<bool>& stop) {
   std::string unquoted;
   std::string_view page = body;
   if (std::memchr(body.data(), '"', body.size())) {
@@ -1345,8 +1356,11 @@ std::string pageText(std::string_view body) {
     page = unquoted;
   }
   std::string text;
-  if (!stripWhenEachStretchHasOneTag(page, text)) text = TagRemoval(page).run();
-  if (text.empty()) return std::string(body);
+  if (!stripWhenEachStretchHasOneTag(page, text)) {
+    if (stop.load(std::memory_order_relaxed)) return {};
+    text = TagRemoval(page, stop).run();
+  }
+  if (text.empty() && !stop.load(std::memory_order_relaxed)) return std::string(body);
   return text;
 }
 
