@@ -482,6 +482,11 @@ class TagRemoval {
   std::string run();
 
  private:
+  // Looked at between rounds and every few thousand steps of the long loops; once it is
+  // set, the work breaks off wherever it is and its state is only destroyed.
+  bool stopped() const { return stop_.load(std::memory_order_relaxed); }
+  static constexpr Index kStepsBetweenLooks = 4096;
+
   struct Stretch {
     Index firstOpen = kNone;   // its first own "<"
     Index prev = kNone;        // live stretches before and after it
@@ -666,6 +671,7 @@ TagRemoval::TagRemoval(std::string_view text, const std::atomic<bool>& stop)
   suffixOpens_.reserve(opens);
   Index most = 0;
   for (Index i = 0; i < count; ++i) {
+    if (i % kStepsBetweenLooks == 0 && stopped()) return;
     Stretch& stretch = stretches_[i];
     if (stretch.firstOpen == kNone) continue;
     const std::string_view own =
@@ -822,11 +828,8 @@ Index TagRemoval::ownRow(Index stretch, Index end) {
 }
 
 std::string TagRemoval::run() {
-  // A round is short; looking at the flag after every few costs nothing.
-  for (Index rounds = 0; nextFront(); ++rounds) {
-    if (rounds % 256 == 0 && stop_.load(std::memory_order_relaxed)) return {};
-    round();
-  }
+  while (!stopped() && nextFront()) round();
+  if (stopped()) return {};
   std::string text;
   text.reserve(size_);
   forEachKept(0, size_, [&](std::string_view piece) { text.append(piece); });
@@ -880,6 +883,7 @@ void TagRemoval::round() {
 
   // First to last, each with what the ones before it left.
   for (std::size_t next = 0; next < found_.size();) {
+    if (next % kStepsBetweenLooks == 0 && stopped()) return;
     Index stretch = found_[next++];
     Index carried = kNone;  // a leftover with a "<" on its way into `stretch`
     Index carriedBoundary = 0;  // the stretch after the one that left it
@@ -913,7 +917,9 @@ void TagRemoval::round() {
   }
 
   tidyPath();
-  for (const Index stretch : moved_) {
+  for (std::size_t i = 0; i < moved_.size(); ++i) {
+    if (i % kStepsBetweenLooks == 0 && stopped()) return;
+    const Index stretch = moved_[i];
     const Index from = stretches_[stretch].node;
     if (from != kNone) removeStretchFromNode(stretch);
     insert(stretch, from == kNone ? 0 : from);
