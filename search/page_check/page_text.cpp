@@ -1,6 +1,7 @@
 #include "search/page_check/page_text.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -134,51 +135,53 @@ struct Bases {
   std::uint64_t suffix;   // for the keys of rows of them
 };
 
-const Bases& bases() {
-  static const Bases drawn = [] {
-    std::uint64_t seed;
-    try {
-      std::random_device device;
-      seed = (std::uint64_t{device()} << 32) ^ device();
-    } catch (...) {
-      seed = static_cast<std::uint64_t>(
-          std::chrono::steady_clock::now().time_since_epoch().count());
-    }
-    std::mt19937_64 random(seed);
-    const auto pick = [&] { return (1u << 20) + random() % (kPrime - (2u << 20)); };
-    Bases b;
-    b.character = {pick(), pick()};
-    b.row = {pick(), pick()};
-    b.rowInverse = {powMod(b.row.a, kPrime - 2), powMod(b.row.b, kPrime - 2)};
-    b.text = pick();
-    b.suffix = pick();
-    return b;
-  }();
-  return drawn;
+Bases drawBases() {
+  std::uint64_t seed;
+  try {
+    std::random_device device;
+    seed = (std::uint64_t{device()} << 32) ^ device();
+  } catch (...) {
+    seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  }
+  std::mt19937_64 random(seed);
+  const auto pick = [&] { return (1u << 20) + random() % (kPrime - (2u << 20)); };
+  Bases b;
+  b.character = {pick(), pick()};
+  b.row = {pick(), pick()};
+  b.rowInverse = {powMod(b.row.a, kPrime - 2), powMod(b.row.b, kPrime - 2)};
+  b.text = pick();
+  b.suffix = pick();
+  return b;
 }
+
+// Drawn when the program starts, so that the hashing of every character reads them without
+// asking whether they were drawn yet.
+const Bases kBases = drawBases();
+
+// row^i at [2i] and its inverse at [2i + 1], for i below 64.
+const std::array<Fingerprint, 128> kRowPowers = [] {
+  std::array<Fingerprint, 128> powers;
+  Fingerprint up{1, 1};
+  Fingerprint down{1, 1};
+  for (std::size_t i = 0; i < 64; ++i) {
+    powers[2 * i] = up;
+    powers[2 * i + 1] = down;
+    up = times(up, kBases.row);
+    down = times(down, kBases.rowInverse);
+  }
+  return powers;
+}();
 
 // row^count, or its inverse.
 Fingerprint rowPower(std::size_t count, bool inverse = false) {
-  static const auto table = [] {
-    std::vector<Fingerprint> powers(2 * 64);
-    Fingerprint up{1, 1};
-    Fingerprint down{1, 1};
-    for (std::size_t i = 0; i < 64; ++i) {
-      powers[2 * i] = up;
-      powers[2 * i + 1] = down;
-      up = times(up, bases().row);
-      down = times(down, bases().rowInverse);
-    }
-    return powers;
-  }();
-  if (count < 64) return table[2 * count + inverse];
-  const Fingerprint& base = inverse ? bases().rowInverse : bases().row;
+  if (count < 64) return kRowPowers[2 * count + inverse];
+  const Fingerprint& base = inverse ? kBases.rowInverse : kBases.row;
   return {powMod(base.a, count), powMod(base.b, count)};
 }
 
 Fingerprint withCharacter(Fingerprint fingerprint, char c) {
   const std::uint64_t value = static_cast<unsigned char>(c) + 1u;
-  const Fingerprint& base = bases().character;
+  const Fingerprint& base = kBases.character;
   return {addMod(mulMod(fingerprint.a, base.a), value),
           addMod(mulMod(fingerprint.b, base.b), value)};
 }
@@ -186,7 +189,7 @@ Fingerprint withCharacter(Fingerprint fingerprint, char c) {
 // The key of a piece of page text: a polynomial over its characters four at a time, its
 // length first, in a base drawn per run, so that no page can make two texts share a key.
 std::uint64_t keyOf(std::string_view text) {
-  const std::uint64_t base = bases().text;
+  const std::uint64_t base = kBases.text;
   std::uint64_t key = text.size();
   std::size_t at = 0;
   for (; at + 4 <= text.size(); at += 4) {
@@ -213,7 +216,7 @@ void forEachSuffixKey(std::string_view text, std::vector<Index>& opens, Emit emi
   std::uint64_t key = 0;
   std::size_t end = text.size();
   for (std::size_t i = opens.size(); i-- > 0;) {
-    key = addMod(mulMod(key, bases().suffix), keyOf(text.substr(opens[i], end - opens[i])));
+    key = addMod(mulMod(key, kBases.suffix), keyOf(text.substr(opens[i], end - opens[i])));
     emit(opens[i], key);
     end = opens[i];
   }
@@ -254,14 +257,14 @@ class SegmentRow {
     if (end_ == items_.size()) items_.resize(std::max<std::size_t>(2, 2 * items_.size()));
     items_[end_++] = {open, length, text, sum_};
     sum_ = add(sum_, times(text, farPower_));
-    farPower_ = times(farPower_, bases().row);
+    farPower_ = times(farPower_, kBases.row);
   }
   // A segment nearer the stretch's end than all others.
   void pushNear(Index open, Index length, Fingerprint text) {
     if (begin_ == 0) makeRoomNear();
     const Fingerprint after = beforeBegin();
-    nearPower_ = times(nearPower_, bases().rowInverse);
-    nearInverse_ = times(nearInverse_, bases().row);
+    nearPower_ = times(nearPower_, kBases.rowInverse);
+    nearInverse_ = times(nearInverse_, kBases.row);
     items_[--begin_] = {open, length, text, sub(after, times(text, nearPower_))};
   }
   void dropNear(std::size_t count) {
@@ -453,7 +456,7 @@ class OwnSuffixes {
     const std::size_t mask = slots_.size() - 1;
     const auto check = static_cast<std::uint32_t>(key >> 32);
     // Placed by a per-run draw, so that no page can crowd the table.
-    for (std::size_t at = mix(key ^ bases().row.a) & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = mix(key ^ kBases.row.a) & mask;; at = (at + 1) & mask) {
       Slot& slot = slots_[at];
       if (slot.group == kNone) {
         if (!add) return kNone;
