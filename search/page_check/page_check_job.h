@@ -32,8 +32,9 @@ struct PageCheckOutcome {
 };
 
 // The cleaning and the keyword check of one page, on any thread: it touches nothing of the
-// window (the job's encoding is its own). Once `stop` is set it ends at its next look at it,
-// and what it gives means nothing.
+// window, and the page check reads nothing by the page's encoding (which may share its
+// converter with the job's) while its check runs. Once `stop` is set it ends at its next look
+// at it, and what it gives means nothing.
 PageCheckOutcome runPageCheck(PageCheckJob job, const PageCleaning& clean,
                               const std::atomic<bool>& stop);
 
