@@ -1367,6 +1367,8 @@ std::string pageText(std::string_view body, const std::atomic<bool>& stop) {
   std::string text;
   if (!stripWhenEachStretchHasOneTag(page, text)) {
     if (stop.load(std::memory_order_relaxed)) return {};
+    // The half-written strip may have been as long as the page: it goes before the removal.
+    std::string().swap(text);
     text = TagRemoval(page, stop).run();
   }
   if (text.empty() && !stop.load(std::memory_order_relaxed)) return std::string(body);
