@@ -37,7 +37,8 @@ void SearchPage::startExchange(const ExchangeTarget& target) {
 }
 
 bool SearchPage::stop() {
-  if (exchange_.stateCode() == StateClosed) return false;
+  if (exchange_.stateCode() == StateClosed && !pageWorkRunning()) return false;
+  stopPageWork();
   bodyBox().set({});
   returnToIdle(ActivityPanel::Emptied);
   resetResultDisplay();
@@ -49,6 +50,13 @@ void SearchPage::exchangeActivity(const QString& text) { context_.status.setPane
 void SearchPage::exchangeResponse(std::string body, const PageEncoding& encoding) {
   pageEncoding_ = encoding;
   receiveBody(std::move(body));
+  if (pageWorkRunning()) {
+    // The socket's part is over; the tab comes to rest when the page's work is done.
+    statusTimer_.stop();
+    exchange_.close();
+    context_.status.setPanel1(QStringLiteral("Closed"));
+    return;
+  }
   returnToIdle(ActivityPanel::Emptied);
 }
 

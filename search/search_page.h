@@ -62,6 +62,7 @@ class SearchPage : public QFrame, private ExchangeListener {
   void startExchange(const std::string& siteHost);
   void startExchange(const ExchangeTarget& target);
   // The stop command for this page: false when nothing was running (and nothing changed).
+  // The exchange runs, or the page's own work after it.
   bool stop();
 
   HttpExchange& exchange() { return exchange_; }
@@ -115,6 +116,12 @@ class SearchPage : public QFrame, private ExchangeListener {
   const PageEncoding& pageEncoding() const { return pageEncoding_; }
   // Puts the result display back to empty (a stop).
   virtual void resetResultDisplay() = 0;
+  // Work the page goes on with once its exchange has ended (the page check's cleaning): while
+  // it runs the tab is not at rest, and the stop command gives it up.
+  virtual bool pageWorkRunning() const { return false; }
+  virtual void stopPageWork() {}
+  // That work is done: the tab comes to rest as at the end of an exchange.
+  void finishPageWork() { returnToIdle(ActivityPanel::Emptied); }
 
   PageContext& context_;
 

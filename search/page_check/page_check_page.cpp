@@ -3,6 +3,7 @@
 #include "search/page_check/page_keywords.h"
 #include "search/page_check/page_text.h"
 #include "search/page_controls.h"
+#include "ui/status_panels.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -12,16 +13,10 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace netskim {
 namespace {
-
-// Small letters by Unicode's rules, of UTF-8 text.
-std::string unicodeSmallLetters(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
-      .toLower()
-      .toStdString();
-}
 
 // The address as the connection and the request use it: a host of letters beyond ASCII in
 // its ASCII form ("xn--..."), which is what name servers know.
@@ -60,6 +55,15 @@ PageCheckPage::PageCheckPage(PageContext& context, QWidget* parent)
   setFocusProxy(addressBox_);
   connect(addressBox_, &QLineEdit::returnPressed, this, [this] { keywordBox_->setFocus(); });
   body_.onChange([this](const std::string& text) { showCheck(text); });
+  cleaning_ = [](std::string_view body, const std::atomic<bool>& stop) {
+    return pageText(body, stop);
+  };
+  worker_.setMaxThreadCount(1);
+}
+
+PageCheckPage::~PageCheckPage() {
+  stopPageWork();
+  worker_.waitForDone();
 }
 
 void PageCheckPage::startSearch() {
@@ -67,6 +71,7 @@ void PageCheckPage::startSearch() {
     showNotice(QStringLiteral("Both Fields Are Mandatory!!!"));
     return;
   }
+  stopPageWork();
   statusTimer().start();
   searchButton()->setEnabled(false);
   keywords_.clear();
@@ -88,19 +93,47 @@ void PageCheckPage::fillChoicesAtStartUp() {
 
 std::string PageCheckPage::requestPath(bool) { return page_.path; }
 
-// The page is cleaned as bytes: no "<" or ">" is part of a character of an ASCII-based set.
-void PageCheckPage::receiveBody(std::string body) { body_.set(pageText(body)); }
+void PageCheckPage::receiveBody(std::string body) {
+  stopPageWork();
+  PageCheckJob job{std::move(body), pageEncoding(), keywords_, matchMode_->currentIndex(),
+                   typedText(keywordBox_)};
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  stopCheck_ = stop;
+  const std::uint64_t check = ++check_;
+  checkRunning_ = true;
+  ++outstanding_;
+  context_.status.setPanel2(QStringLiteral("Checking the page"));
+  worker_.start([this, job = std::move(job), clean = cleaning_, stop, check]() mutable {
+    auto outcome = std::make_shared<PageCheckOutcome>(runPageCheck(std::move(job), clean, *stop));
+    // The page waits for its worker before it goes, so it is there to take this.
+    QMetaObject::invokeMethod(
+        this, [this, check, outcome] { checkDone(check, std::move(*outcome)); },
+        Qt::QueuedConnection);
+  });
+}
+
+void PageCheckPage::stopPageWork() {
+  if (stopCheck_) stopCheck_->store(true, std::memory_order_relaxed);
+  stopCheck_.reset();
+  ++check_;
+  checkRunning_ = false;
+}
+
+void PageCheckPage::checkDone(std::uint64_t check, PageCheckOutcome outcome) {
+  --outstanding_;
+  if (check != check_ || !checkRunning_) return;  // given up: stopped or a new search
+  checkRunning_ = false;
+  stopCheck_.reset();
+  rows_ = std::move(outcome.rows);
+  body_.set(std::move(outcome.text));
+  rows_.clear();
+  finishPageWork();
+}
 
 void PageCheckPage::showCheck(const std::string& text) {
   if (text.empty()) return;
   results_->clear();
-  // No mode chosen: the list stays empty.
-  const int mode = matchMode_->currentIndex();
-  if (mode < 0) return;
-  // The check compares text, not bytes: the cleaned page read by its encoding.
-  for (const CheckRow& row : checkKeywords(pageEncoding().utf8Text(text), keywords_,
-                                           static_cast<MatchMode>(mode), typedText(keywordBox_),
-                                           unicodeSmallLetters)) {
+  for (const CheckRow& row : rows_) {
     auto* item = new QTreeWidgetItem(results_, {QString::fromStdString(row.keyword)});
     if (!row.result.empty()) item->setText(1, QString::fromStdString(row.result));
   }

@@ -1,9 +1,15 @@
 #pragma once
 
 #include "search/page_check/page_address.h"
+#include "search/page_check/page_check_job.h"
 #include "search/search_page.h"
 #include "common/hidden_text.h"
 
+#include <QThreadPool>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,11 +29,16 @@ namespace netskim {
 //   Command2         the Search button
 //   ListView2        a row per keyword, "Found" or "Not Found", or a message alone
 // and what it keeps:
-//   the body (Text6)     the page, its quotes and tags removed; its change runs the check
+//   the body (Text6)     the page, its quotes and tags removed; its change shows the check
 //   keywords() (List5)   the keywords to check, each with the blank that followed it
+//
+// A hostile page can take seconds to clean, so the cleaning and the check run on a worker
+// thread while the window goes on. Until the check comes back the tab is busy (its status
+// says so); a stop or a new search gives it up, and what a given-up check finds is dropped.
 class PageCheckPage : public SearchPage {
  public:
   PageCheckPage(PageContext& context, QWidget* parent);
+  ~PageCheckPage() override;
 
   void startSearch() override;
   void setColumnWidthsAtStartUp() override;
@@ -36,14 +47,24 @@ class PageCheckPage : public SearchPage {
 
   const std::vector<std::string>& keywords() const { return keywords_; }
 
+  // The cleaning the checks run: pageText unless a test holds it.
+  void setCleaning(PageCleaning cleaning) { cleaning_ = std::move(cleaning); }
+  // Whether a check handed to the worker has not come back yet, given-up ones included.
+  bool checksOutstanding() const { return outstanding_ > 0; }
+
  protected:
   std::string requestPath(bool viaProxy) override;
-  // The body goes in without its quotes and tags.
+  // The body goes to the worker; it comes back without its quotes and tags.
   void receiveBody(std::string body) override;
   void resetResultDisplay() override;
+  bool pageWorkRunning() const override { return checkRunning_; }
+  void stopPageWork() override;
 
  private:
-  // Runs on every change of the body: the keywords checked against the page's text.
+  // On the window's thread, when a check comes back: the text of the one under way goes
+  // into the body, with its rows.
+  void checkDone(std::uint64_t check, PageCheckOutcome outcome);
+  // Runs on every change of the body: the rows of the check the text came with.
   void showCheck(const std::string& pageText);
 
   QLineEdit* addressBox_;
@@ -54,6 +75,17 @@ class PageCheckPage : public SearchPage {
   std::vector<std::string> keywords_;
   // Where the page of the check under way is: host and path from the address box.
   PageAddress page_;
+
+  PageCleaning cleaning_;
+  // The check under way: its number (what comes back under another is dropped) and the flag
+  // that stops it.
+  std::uint64_t check_ = 0;
+  bool checkRunning_ = false;
+  std::shared_ptr<std::atomic<bool>> stopCheck_;
+  int outstanding_ = 0;
+  std::vector<CheckRow> rows_;  // of the text going into the body
+  // One worker: a given-up check ends soon, and two pages are never held at once.
+  QThreadPool worker_;
 };
 
 }  // namespace netskim

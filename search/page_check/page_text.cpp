@@ -1,6 +1,7 @@
 #include "search/page_check/page_text.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -134,51 +135,53 @@ struct Bases {
   std::uint64_t suffix;   // for the keys of rows of them
 };
 
-const Bases& bases() {
-  static const Bases drawn = [] {
-    std::uint64_t seed;
-    try {
-      std::random_device device;
-      seed = (std::uint64_t{device()} << 32) ^ device();
-    } catch (...) {
-      seed = static_cast<std::uint64_t>(
-          std::chrono::steady_clock::now().time_since_epoch().count());
-    }
-    std::mt19937_64 random(seed);
-    const auto pick = [&] { return (1u << 20) + random() % (kPrime - (2u << 20)); };
-    Bases b;
-    b.character = {pick(), pick()};
-    b.row = {pick(), pick()};
-    b.rowInverse = {powMod(b.row.a, kPrime - 2), powMod(b.row.b, kPrime - 2)};
-    b.text = pick();
-    b.suffix = pick();
-    return b;
-  }();
-  return drawn;
+Bases drawBases() {
+  std::uint64_t seed;
+  try {
+    std::random_device device;
+    seed = (std::uint64_t{device()} << 32) ^ device();
+  } catch (...) {
+    seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  }
+  std::mt19937_64 random(seed);
+  const auto pick = [&] { return (1u << 20) + random() % (kPrime - (2u << 20)); };
+  Bases b;
+  b.character = {pick(), pick()};
+  b.row = {pick(), pick()};
+  b.rowInverse = {powMod(b.row.a, kPrime - 2), powMod(b.row.b, kPrime - 2)};
+  b.text = pick();
+  b.suffix = pick();
+  return b;
 }
+
+// Drawn when the program starts, so that the hashing of every character reads them without
+// asking whether they were drawn yet.
+const Bases kBases = drawBases();
+
+// row^i at [2i] and its inverse at [2i + 1], for i below 64.
+const std::array<Fingerprint, 128> kRowPowers = [] {
+  std::array<Fingerprint, 128> powers;
+  Fingerprint up{1, 1};
+  Fingerprint down{1, 1};
+  for (std::size_t i = 0; i < 64; ++i) {
+    powers[2 * i] = up;
+    powers[2 * i + 1] = down;
+    up = times(up, kBases.row);
+    down = times(down, kBases.rowInverse);
+  }
+  return powers;
+}();
 
 // row^count, or its inverse.
 Fingerprint rowPower(std::size_t count, bool inverse = false) {
-  static const auto table = [] {
-    std::vector<Fingerprint> powers(2 * 64);
-    Fingerprint up{1, 1};
-    Fingerprint down{1, 1};
-    for (std::size_t i = 0; i < 64; ++i) {
-      powers[2 * i] = up;
-      powers[2 * i + 1] = down;
-      up = times(up, bases().row);
-      down = times(down, bases().rowInverse);
-    }
-    return powers;
-  }();
-  if (count < 64) return table[2 * count + inverse];
-  const Fingerprint& base = inverse ? bases().rowInverse : bases().row;
+  if (count < 64) return kRowPowers[2 * count + inverse];
+  const Fingerprint& base = inverse ? kBases.rowInverse : kBases.row;
   return {powMod(base.a, count), powMod(base.b, count)};
 }
 
 Fingerprint withCharacter(Fingerprint fingerprint, char c) {
   const std::uint64_t value = static_cast<unsigned char>(c) + 1u;
-  const Fingerprint& base = bases().character;
+  const Fingerprint& base = kBases.character;
   return {addMod(mulMod(fingerprint.a, base.a), value),
           addMod(mulMod(fingerprint.b, base.b), value)};
 }
@@ -186,7 +189,7 @@ Fingerprint withCharacter(Fingerprint fingerprint, char c) {
 // The key of a piece of page text: a polynomial over its characters four at a time, its
 // length first, in a base drawn per run, so that no page can make two texts share a key.
 std::uint64_t keyOf(std::string_view text) {
-  const std::uint64_t base = bases().text;
+  const std::uint64_t base = kBases.text;
   std::uint64_t key = text.size();
   std::size_t at = 0;
   for (; at + 4 <= text.size(); at += 4) {
@@ -213,7 +216,7 @@ void forEachSuffixKey(std::string_view text, std::vector<Index>& opens, Emit emi
   std::uint64_t key = 0;
   std::size_t end = text.size();
   for (std::size_t i = opens.size(); i-- > 0;) {
-    key = addMod(mulMod(key, bases().suffix), keyOf(text.substr(opens[i], end - opens[i])));
+    key = addMod(mulMod(key, kBases.suffix), keyOf(text.substr(opens[i], end - opens[i])));
     emit(opens[i], key);
     end = opens[i];
   }
@@ -254,14 +257,14 @@ class SegmentRow {
     if (end_ == items_.size()) items_.resize(std::max<std::size_t>(2, 2 * items_.size()));
     items_[end_++] = {open, length, text, sum_};
     sum_ = add(sum_, times(text, farPower_));
-    farPower_ = times(farPower_, bases().row);
+    farPower_ = times(farPower_, kBases.row);
   }
   // A segment nearer the stretch's end than all others.
   void pushNear(Index open, Index length, Fingerprint text) {
     if (begin_ == 0) makeRoomNear();
     const Fingerprint after = beforeBegin();
-    nearPower_ = times(nearPower_, bases().rowInverse);
-    nearInverse_ = times(nearInverse_, bases().row);
+    nearPower_ = times(nearPower_, kBases.rowInverse);
+    nearInverse_ = times(nearInverse_, kBases.row);
     items_[--begin_] = {open, length, text, sub(after, times(text, nearPower_))};
   }
   void dropNear(std::size_t count) {
@@ -453,7 +456,7 @@ class OwnSuffixes {
     const std::size_t mask = slots_.size() - 1;
     const auto check = static_cast<std::uint32_t>(key >> 32);
     // Placed by a per-run draw, so that no page can crowd the table.
-    for (std::size_t at = mix(key ^ bases().row.a) & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = mix(key ^ kBases.row.a) & mask;; at = (at + 1) & mask) {
       Slot& slot = slots_[at];
       if (slot.group == kNone) {
         if (!add) return kNone;
@@ -477,10 +480,16 @@ class OwnSuffixes {
 
 class TagRemoval {
  public:
-  explicit TagRemoval(std::string_view text);
+  TagRemoval(std::string_view text, const std::atomic<bool>& stop);
+  // Empty when stopped.
   std::string run();
 
  private:
+  // Looked at between rounds and every few thousand steps of the long loops; once it is
+  // set, the work breaks off wherever it is and its state is only destroyed.
+  bool stopped() const { return stop_.load(std::memory_order_relaxed); }
+  static constexpr Index kStepsBetweenLooks = 4096;
+
   struct Stretch {
     Index firstOpen = kNone;   // its first own "<"
     Index prev = kNone;        // live stretches before and after it
@@ -577,6 +586,7 @@ class TagRemoval {
 
   std::string_view text_;
   Index size_;
+  const std::atomic<bool>& stop_;
   struct Kept {
     Index start;  // of its own text
     Index end;    // of what is kept of it
@@ -621,8 +631,8 @@ class TagRemoval {
   std::vector<Index> scratch_;
 };
 
-TagRemoval::TagRemoval(std::string_view text)
-    : text_(text), size_(static_cast<Index>(text.size())) {
+TagRemoval::TagRemoval(std::string_view text, const std::atomic<bool>& stop)
+    : text_(text), size_(static_cast<Index>(text.size())), stop_(stop) {
   Index count = 0;
   for (const char* at = text.data(); (at = static_cast<const char*>(
                                           std::memchr(at, '>', text.data() + size_ - at)));
@@ -664,6 +674,7 @@ TagRemoval::TagRemoval(std::string_view text)
   suffixOpens_.reserve(opens);
   Index most = 0;
   for (Index i = 0; i < count; ++i) {
+    if (i % kStepsBetweenLooks == 0 && stopped()) return;
     Stretch& stretch = stretches_[i];
     if (stretch.firstOpen == kNone) continue;
     const std::string_view own =
@@ -820,7 +831,8 @@ Index TagRemoval::ownRow(Index stretch, Index end) {
 }
 
 std::string TagRemoval::run() {
-  while (nextFront()) round();
+  while (!stopped() && nextFront()) round();
+  if (stopped()) return {};
   std::string text;
   text.reserve(size_);
   forEachKept(0, size_, [&](std::string_view piece) { text.append(piece); });
@@ -874,6 +886,7 @@ void TagRemoval::round() {
 
   // First to last, each with what the ones before it left.
   for (std::size_t next = 0; next < found_.size();) {
+    if (next % kStepsBetweenLooks == 0 && stopped()) return;
     Index stretch = found_[next++];
     Index carried = kNone;  // a leftover with a "<" on its way into `stretch`
     Index carriedBoundary = 0;  // the stretch after the one that left it
@@ -907,7 +920,9 @@ void TagRemoval::round() {
   }
 
   tidyPath();
-  for (const Index stretch : moved_) {
+  for (std::size_t i = 0; i < moved_.size(); ++i) {
+    if (i % kStepsBetweenLooks == 0 && stopped()) return;
+    const Index stretch = moved_[i];
     const Index from = stretches_[stretch].node;
     if (from != kNone) removeStretchFromNode(stretch);
     insert(stretch, from == kNone ? 0 : from);
@@ -1330,6 +1345,11 @@ void TagRemoval::insert(Index stretch, Index from) {
 }  // namespace
 
 std::string pageText(std::string_view body) {
+  const std::atomic<bool> never{false};
+  return pageText(body, never);
+}
+
+std::string pageText(std::string_view body, const std::atomic<bool>& stop) {
   std::string unquoted;
   std::string_view page = body;
   if (std::memchr(body.data(), '"', body.size())) {
@@ -1345,8 +1365,13 @@ std::string pageText(std::string_view body) {
     page = unquoted;
   }
   std::string text;
-  if (!stripWhenEachStretchHasOneTag(page, text)) text = TagRemoval(page).run();
-  if (text.empty()) return std::string(body);
+  if (!stripWhenEachStretchHasOneTag(page, text)) {
+    if (stop.load(std::memory_order_relaxed)) return {};
+    // The half-written strip may have been as long as the page: it goes before the removal.
+    std::string().swap(text);
+    text = TagRemoval(page, stop).run();
+  }
+  if (text.empty() && !stop.load(std::memory_order_relaxed)) return std::string(body);
   return text;
 }
 

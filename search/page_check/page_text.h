@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,9 @@ namespace netskim {
 // occurrence is the end of one stretch. Where no stretch holds two "<" (most real pages), the
 // result is the plain strip of every "<" up to the next ">", and the strip is all it runs.
 std::string pageText(std::string_view body);
+
+// The same, given up soon once `stop` is set (it is looked at between the steps of the
+// cleaning): what it then returns means nothing.
+std::string pageText(std::string_view body, const std::atomic<bool>& stop);
 
 }  // namespace netskim

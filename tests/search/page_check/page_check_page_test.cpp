@@ -1,13 +1,16 @@
 // The page check end to end in the real window: the page is fetched from a loopback server
 // (plain, over TLS, through a proxy's tunnel), cleaned and checked.
+#include "app/tab_strip.h"
 #include "named.h"
 #include "request_lines.h"
 #include "search/page_check/page_check_page.h"
+#include "search/page_check/page_text.h"
 #include "search/web/web_search_page.h"
 #include "test_main.h"
 #include "tls_server.h"
 #include "site-layouts/http_message.h"
 #include "tools/demo-sites/web_results_page.h"
+#include "ui/status_panels.h"
 #include "window_page_fixture.h"
 
 #include <QComboBox>
@@ -16,6 +19,11 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTreeWidget>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 using namespace netskim;
 using namespace netskim::test;
@@ -50,6 +58,75 @@ bool errorShown(const Fixture& t) {
   for (const ShownMessage& m : t.messages.shown)
     if (m.title == "Error") return true;
   return false;
+}
+
+// The page check's cleaning, held where it begins until the test lets it go on or the check
+// is given up; then the page is cleaned for real. A window that never answers would never
+// let it go: after half a minute it goes on by itself, and the test sees it did.
+class HeldCleaning {
+ public:
+  PageCleaning cleaning() {
+    return [this](std::string_view body, const std::atomic<bool>& stop) {
+      {
+        std::unique_lock lock(mutex_);
+        ++begun_;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        // The stop flag tells no one: it is looked at every few milliseconds.
+        while (!released_ && !stop.load()) {
+          if (changed_.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() +
+                                                               std::chrono::milliseconds(5))) ==
+                  std::cv_status::timeout &&
+              std::chrono::steady_clock::now() >= deadline) {
+            gaveUp_ = true;
+            break;
+          }
+        }
+      }
+      return pageText(body, stop);
+    };
+  }
+  int begun() {
+    std::lock_guard lock(mutex_);
+    return begun_;
+  }
+  // Whether a cleaning went on by itself, the window not having answered in time.
+  bool gaveUp() {
+    std::lock_guard lock(mutex_);
+    return gaveUp_;
+  }
+  void release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int begun_ = 0;
+  bool released_ = false;
+  bool gaveUp_ = false;
+};
+
+// Shown and active with the tab in front, as the window's keys (Esc) need it to be.
+void showWindow(Fixture& t) {
+  t.window->TabStrip1->tabs()->setCurrentIndex(1);
+  t.window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+  t.window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(t.window.get()));
+}
+
+// Starts a check whose cleaning the test holds, and waits until the cleaning has begun.
+void startHeldCheck(Fixture& t, HeldCleaning& held, const QByteArray& body,
+                    const QString& keywords) {
+  const int before = held.begun();
+  t.page->setCleaning(held.cleaning());
+  t.server.queue(Reply::ok(body));
+  named<QLineEdit>(t.page, "Text4")->setText("localhost/page.html");
+  named<QLineEdit>(t.page, "Text5")->setText(keywords);
+  QTest::keyClick(named<QLineEdit>(t.page, "Text5"), Qt::Key_Return);
+  QVERIFY(waitUntil([&] { return held.begun() > before; }, 10000));
 }
 
 const QByteArray kPetsPage =
@@ -286,6 +363,54 @@ class PageCheckPageTest : public QObject {
     t.server.queue(chunked);
     check(t, "localhost/", "hound catfish src", 0);
     QCOMPARE(rows(t), QStringList({"hound|Found", "catfish|Found", "src|Not Found"}));
+  }
+
+  // While the page is cleaned the window goes on: a key typed is in its box while the
+  // cleaning is still held, the status says the check runs, and a new search gives the
+  // running check up: only the new page's rows come.
+  void answersKeysWhileThePageIsCleaned() {
+    Fixture t;
+    showWindow(t);
+    HeldCleaning held;
+    startHeldCheck(t, held, "<p>A dog</p>", "dog");
+    QCOMPARE(t.window->StatusBar1->panel2(), QStringLiteral("Checking the page"));
+    QVERIFY(!named<QPushButton>(t.page, "Command2")->isEnabled());
+
+    QTest::keyClicks(named<QLineEdit>(t.page, "Text5"), " cat");
+    QCOMPARE(named<QLineEdit>(t.page, "Text5")->text(), QStringLiteral("dog cat"));
+    QVERIFY(named<QPushButton>(t.page, "Command2")->isEnabled());
+    QVERIFY(!held.gaveUp());
+
+    startHeldCheck(t, held, "<p>A cat</p>", "dog cat");
+    held.release();
+    QVERIFY(waitUntil([&] { return !t.page->checksOutstanding(); }, 10000));
+    QCOMPARE(rows(t), QStringList({"dog|Not Found", "cat|Found"}));
+    QVERIFY(named<QPushButton>(t.page, "Command2")->isEnabled());
+    QCOMPARE(t.window->StatusBar1->panel2(), QString());
+    QVERIFY(!held.gaveUp());
+  }
+
+  // Esc while the page is cleaned stops the check as it stops a fetch, and what the
+  // given-up cleaning finds never reaches the list.
+  void escGivesUpTheCheck() {
+    Fixture t;
+    showWindow(t);
+    HeldCleaning held;
+    startHeldCheck(t, held, kPetsPage, "dog");
+    QTest::keyClick(t.window.get(), Qt::Key_Escape);
+    QVERIFY(!held.gaveUp());
+    QCOMPARE(t.messages.texts(), QStringList({"User cancel the operation"}));
+    QVERIFY(named<QPushButton>(t.page, "Command2")->isEnabled());
+    QCOMPARE(t.window->StatusBar1->panel1(), QStringLiteral("Closed"));
+    QCOMPARE(t.window->StatusBar1->panel2(), QString());
+
+    QVERIFY(waitUntil([&] { return !t.page->checksOutstanding(); }, 10000));
+    QVERIFY(rows(t).isEmpty());
+    QCOMPARE(t.page->bodyBox().text(), std::string());
+    QCOMPARE(t.window->StatusBar1->panel2(), QString());
+    // A second Esc finds nothing running.
+    QTest::keyClick(t.window.get(), Qt::Key_Escape);
+    QCOMPARE(t.messages.shown.size(), 1);
   }
 
   void aChunkedResultPageIsSearchedOnTheWebTab() {

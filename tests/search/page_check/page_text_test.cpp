@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <iterator>
 #include <random>
 #include <string>
@@ -136,6 +137,16 @@ INSTANTIATE_TEST_SUITE_P(
                     return page;
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A stopped cleaning gives up before the removal rounds, and gives nothing; one that is not
+// stopped gives the text.
+TEST(PageText, GivesUpOnceStopped) {
+  const std::string page = "a<x<y>b<y>c";
+  const std::atomic<bool> stopped{true};
+  EXPECT_EQ(pageText(page, stopped), "");
+  const std::atomic<bool> going{false};
+  EXPECT_EQ(pageText(page, going), "abc");
+}
 
 // Pages of a few characters, so that tags, quotes and text meet in every way.
 TEST(PageText, GivesTheLiteralRepetitionsResult) {
