@@ -56,19 +56,6 @@ GatewayFault faultOf(const ReadAnswer& read) {
   return fault;
 }
 
-// What a result takes where it is kept: its texts, itself, and its places in the lists.
-std::size_t storedBytes(const InstanceResult& result) {
-  std::size_t bytes = sizeof(InstanceResult) + 96;
-  for (const std::string* text :
-       {&result.url, &result.title, &result.content, &result.imageSource, &result.thumbnailSource,
-        &result.fileSize, &result.licence, &result.version, &result.fileName, &result.mimeType,
-        &result.time, &result.resolution, &result.imageFormat, &result.formats, &result.seeders,
-        &result.leechers}) {
-    bytes += text->capacity();
-  }
-  return bytes;
-}
-
 }  // namespace
 
 ResultPager::ResultPager(QUrl instance, FetchLimits limits, Fetcher& fetcher, Log log,
@@ -185,7 +172,7 @@ void ResultPager::pageRead(const std::shared_ptr<Pending>& pending, int page,
       if (search.addresses.contains(result.url)) continue;
       auto kept = std::make_shared<const InstanceResult>(std::move(result));
       search.addresses.insert(kept->url);
-      search.bytes += storedBytes(*kept);
+      search.bytes += heldBytes(*kept);
       search.results.push_back(std::move(kept));
       ++added;
     }
