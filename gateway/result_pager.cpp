@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "gateway/fetcher.h"
+#include "gateway/freed_memory.h"
 
 namespace netskim::gateway {
 
@@ -23,6 +24,10 @@ struct ResultPager::Pending {
 };
 
 namespace {
+
+// An answer whose memory is worth giving back once it is read (an ordinary one is some
+// tens of KiB).
+constexpr qsizetype kLargeAnswer = 1024 * 1024;
 
 // What a failed answer of the instance means, for the tab and the log.
 GatewayFault faultOf(const Fetched& fetched) {
@@ -65,6 +70,12 @@ ResultPager::ResultPager(QUrl instance, FetchLimits limits, Fetcher& fetcher, Lo
       fetcher_(fetcher),
       log_(std::move(log)),
       bytesAllowed_(bytesKept) {}
+
+std::size_t ResultPager::resultsKept() const {
+  std::size_t results = 0;
+  for (const auto& [key, search] : searches_) results += search->results.size();
+  return results;
+}
 
 std::size_t ResultPager::bytesKept() const {
   std::size_t bytes = 0;
@@ -134,6 +145,8 @@ void ResultPager::pageRead(const std::shared_ptr<Pending>& pending, int page,
                            const Fetched& fetched) {
   Search& search = *pending->search;
   search.reading = false;
+  // What reading a large answer took is freed by the time this request goes on.
+  if (fetched.body.size() >= kLargeAnswer) giveBackFreedMemory();
   std::vector<std::shared_ptr<Pending>> requests = std::exchange(search.waiting, {});
   requests.insert(requests.begin(), pending);
   const QString which = QStringLiteral("instance page %1 of \"%2\" (%3)")
@@ -154,6 +167,12 @@ void ResultPager::pageRead(const std::shared_ptr<Pending>& pending, int page,
   } else {
     search.pagesRead = page;
     if (read.answer.numberOfResults) search.numberOfResults = read.answer.numberOfResults;
+    if (read.answer.unread > 0) {
+      log_(QStringLiteral("%1: %2 results past the first %3 left unread")
+               .arg(which)
+               .arg(read.answer.unread)
+               .arg(read.answer.results.size() + read.answer.withoutAddress));
+    }
     if (read.answer.withoutAddress > 0) {
       log_(QStringLiteral("%1: %2 results without an http, https or ftp address left out")
                .arg(which)
