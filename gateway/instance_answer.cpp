@@ -201,9 +201,9 @@ QJsonValue valueOf(std::string_view bytes, int maxEntries = 0, int depth = 1) {
 
 // The members of a result that are read; any other is passed over.
 constexpr std::array<std::string_view, 19> kFieldNames = {
-    "url",      "title",    "content", "img_src",    "thumbnail_src", "thumbnail", "filesize",
-    "size",     "license_name",        "version",    "template",      "filename",  "mimetype",
-    "time",     "resolution",          "img_format", "formats",       "seed",      "leech"};
+    "url", "title", "content", "img_src", "thumbnail_src", "thumbnail", "filesize", "size",
+    "license_name", "version", "template", "filename", "mimetype", "time", "resolution",
+    "img_format", "formats", "seed", "leech"};
 
 // One entry of the answer's list, its members found where they lie and read as asked for.
 class ResultFields {

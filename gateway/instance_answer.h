@@ -75,7 +75,8 @@ struct InstanceAnswer {
 
   std::vector<InstanceResult> results;  // in the answer's order, only results with a usable url
   std::size_t bytes = 0;                // what `results` hold, by heldBytes
-  // Entries of the list past kMaxResults, or past the result that reached kMaxBytes: not read.
+  // Entries of the list not read: those past the first kMaxResults, and from the result that
+  // would have held more than kMaxBytes on.
   long long unread = 0;
   // Results left out because they had no usable url (none, not a text, not http, https or
   // ftp: a magnet: link, say), and entries of the list that are not objects at all.
