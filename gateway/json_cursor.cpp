@@ -4,6 +4,8 @@
 #include <QJsonObject>
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace netskim::gateway {
@@ -29,6 +31,29 @@ int unitOf(std::string_view digits) {
     unit = unit * 16 + digit;
   }
   return unit;
+}
+
+// How many bytes `text` begins with that a text holds as they are: ASCII but the quote and
+// the backslash. Eight at a time, as most of an answer is such bytes.
+std::size_t plainBytes(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = 0x8080808080808080;
+  const auto hasZeroByte = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
+  std::size_t plain = 0;
+  for (; plain + 8 <= text.size(); plain += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + plain, 8);
+    if ((word & kHighs) || hasZeroByte(word ^ (kOnes * '"')) ||
+        hasZeroByte(word ^ (kOnes * '\\'))) {
+      break;
+    }
+  }
+  while (plain < text.size()) {
+    const auto c = static_cast<unsigned char>(text[plain]);
+    if (c >= 0x80 || c == '"' || c == '\\') break;
+    ++plain;
+  }
+  return plain;
 }
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -237,6 +262,8 @@ bool JsonCursor::skipText() {
   const std::size_t size = text_.size();
   ++at_;  // the opening quote
   while (at_ < size) {
+    at_ += plainBytes(text_.substr(at_));
+    if (at_ == size) break;
     const auto c = static_cast<unsigned char>(text_[at_]);
     if (c == '"') {
       ++at_;
