@@ -2,11 +2,11 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringDecoder>
 
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 namespace netskim::gateway {
 namespace {
@@ -277,8 +277,8 @@ bool JsonCursor::skipText() {
       if (text_[at_] == 'u') {
         if (unitOf(text_.substr(at_ + 1)) < 0) return fail(QJsonParseError::IllegalEscapeSequence);
         at_ += 5;
-      } else if (static_cast<unsigned char>(text_[at_]) < 0x80) {
-        ++at_;  // "\n", or "\q" standing for "q"; a longer character is checked as one
+      } else {
+        ++at_;  // "\n", or "\q" standing for "q" (a byte of any value, as one character)
       }
     } else {
       const std::size_t length = utf8Length(text_.substr(at_));
@@ -296,17 +296,32 @@ bool JsonCursor::skipNumber() {
     return at_ - from;
   };
   const auto atChar = [this](char c) { return at_ < text_.size() && text_[at_] == c; };
+  const std::size_t start = at_;
   if (atChar('-')) ++at_;
+  if (atChar('0') && at_ + 1 < text_.size() && isDigit(text_[at_ + 1])) {
+    return fail(QJsonParseError::IllegalNumber);  // "01"
+  }
   std::size_t mantissa = digits();
   if (atChar('.')) {
     ++at_;
     mantissa += digits();
   }
   if (mantissa == 0) return fail(QJsonParseError::IllegalNumber);
+  bool exponent = false;
   if (atChar('e') || atChar('E')) {
     ++at_;
     if (atChar('+') || atChar('-')) ++at_;
     if (digits() == 0) return fail(QJsonParseError::IllegalNumber);
+    exponent = true;
+  }
+  // Beyond what a double holds, either way, is no number to Qt's reader; only an exponent or
+  // hundreds of digits go so far.
+  if (exponent || mantissa > 300) {
+    double number = 0;
+    if (std::from_chars(text_.data() + start, text_.data() + at_, number).ec ==
+        std::errc::result_out_of_range) {
+      return fail(QJsonParseError::IllegalNumber);
+    }
   }
   return true;
 }
@@ -319,11 +334,17 @@ bool JsonCursor::skipWord(std::string_view word) {
 
 QString JsonCursor::textOf(std::string_view quoted) const {
   const std::string_view inner = quoted.substr(1, quoted.size() - 2);
-  const auto utf8 = [](std::string_view run) {
-    return QString::fromUtf8(run.data(), static_cast<qsizetype>(run.size()));
-  };
   std::size_t escape = inner.find('\\');
-  if (escape == std::string_view::npos) return utf8(inner);
+  if (escape == std::string_view::npos) {
+    return QString::fromUtf8(inner.data(), static_cast<qsizetype>(inner.size()));
+  }
+  // A text with escapes keeps a byte order mark at the start of each run as a character,
+  // which fromUtf8 drops (as Qt's reader has it: a text without escapes loses a leading one).
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                     QStringConverter::Flag::ConvertInitialBom);
+  const auto utf8 = [&decoder](std::string_view run) -> QString {
+    return decoder.decode(QByteArrayView(run.data(), static_cast<qsizetype>(run.size())));
+  };
   QString text;
   text.reserve(static_cast<qsizetype>(inner.size()));
   std::size_t from = 0;
@@ -341,7 +362,15 @@ QString JsonCursor::textOf(std::string_view quoted) const {
         text += QChar(static_cast<char16_t>(unitOf(inner.substr(escape + 2))));
         from = escape + 6;
         break;
-      default: from = escape + 1; break;  // the character itself: '"', '\\', '/', or any
+      default:
+        // The character itself: '"', '\\', '/' or any; a byte beyond ASCII as the character
+        // of its value, as Qt's reader reads it.
+        if (static_cast<unsigned char>(what) < 0x80) {
+          from = escape + 1;
+        } else {
+          text += QChar(static_cast<char16_t>(static_cast<unsigned char>(what)));
+        }
+        break;
     }
     // The escaped character is read as text, so "\\\\" must not escape what follows it.
     escape = inner.find('\\', what == '\\' ? from + 1 : from);
@@ -361,16 +390,7 @@ QJsonValue JsonCursor::numberOf(std::string_view written) const {
     }
   }
   double number = 0;
-  const auto [end, error] = std::from_chars(first, last, number);
-  if (error == std::errc::result_out_of_range) {
-    // Too small to tell from zero, or beyond the largest double.
-    const std::size_t exponent = written.find_first_of("eE");
-    if (exponent != std::string_view::npos && written.substr(exponent + 1).starts_with('-')) {
-      return QJsonValue(0.0);
-    }
-    const double infinity = std::numeric_limits<double>::infinity();
-    return QJsonValue(written.starts_with('-') ? -infinity : infinity);
-  }
+  std::from_chars(first, last, number);  // within range: skipNumber made sure
   return QJsonValue(number);
 }
 

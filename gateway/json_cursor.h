@@ -6,9 +6,11 @@
 //
 // What is well formed is what Qt's reader takes: blanks are space, tab, CR and LF, a byte
 // order mark may come first, texts are UTF-8 (no overlong forms, no surrogates), a text may
-// hold control characters as they are and an unknown escape ("\q") stands for its character,
-// a number may be written "1." or ".5", and values nest at most 1,024 deep. A fault is named
-// as Qt's reader names it, at the offset where it was found.
+// hold control characters as they are and an unknown escape ("\q") stands for the byte after
+// the backslash (beyond ASCII, for the character of that value), a number may be written "1."
+// or ".5" but not "01" nor beyond what a double holds, and values nest at most 1,024 deep. A
+// fault is named as Qt's reader names it, at the offset where it was found
+// (fuzz/json_cursor_fuzz holds the cursor to Qt's reader).
 //
 // The first fault stops the walk: every call after it does nothing and gives nothing.
 
