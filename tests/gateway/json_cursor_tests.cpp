@@ -24,6 +24,10 @@ QJsonValue qtValue(const QByteArray& json) {
   return document.array().at(0);
 }
 
+QByteArray written(const QJsonValue& value) {
+  return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+}
+
 }  // namespace
 
 class JsonCursorTest : public QObject {
@@ -37,6 +41,11 @@ class JsonCursorTest : public QObject {
     QTest::addColumn<QByteArray>("expected");  // as Qt reads it; empty: `json` itself
     QTest::newRow("escapes")
         << QByteArray("\"a\\\"b\\\\c\\/d\\u00e9\\ud83d\\ude00\\q\\n\\t\"") << 0 << 1
+        << QByteArray();
+    QTest::newRow("an escaped byte beyond ASCII") << QByteArray("\"a\\\xc3\"") << 0 << 1
+                                                  << QByteArray();
+    QTest::newRow("byte order marks in a text")
+        << QByteArray("[\"\xef\xbb\xbf" "a\", \"\\n\xef\xbb\xbf\xef\xbb\xbf\"]") << 2 << 1
         << QByteArray();
     QTest::newRow("a lone surrogate") << QByteArray("\"x\\ud800y\"") << 0 << 1 << QByteArray();
     QTest::newRow("UTF-8 as it is") << QByteArray("\"K\xc3\xb6ln \xf0\x9f\x98\x80\"") << 0 << 1
@@ -67,7 +76,9 @@ class JsonCursorTest : public QObject {
     JsonCursor cursor(view(json));
     const QJsonValue value = cursor.read(maxEntries, depth);
     QVERIFY2(cursor.atEnd(), cursor.fault().c_str());
-    QCOMPARE(value, qtValue(expected.isEmpty() ? json : expected));
+    // As JSON text: QJsonArray's own comparison tells apart lists of equal values that it
+    // happens to store in other forms.
+    QCOMPARE(written(value), written(qtValue(expected.isEmpty() ? json : expected)));
   }
 
   // Members are found by name, an escaped one too; a name longer than asked for reads as empty.
@@ -116,6 +127,12 @@ class JsonCursorTest : public QObject {
     QTest::newRow("a list not ended") << QByteArray("[1, [2]")
                                       << QByteArray("unterminated array at offset 7");
     QTest::newRow("a sign alone") << QByteArray("[-]") << QByteArray("illegal number at offset 2");
+    QTest::newRow("a leading zero") << QByteArray("[-01]")
+                                    << QByteArray("illegal number at offset 2");
+    QTest::newRow("beyond a double") << QByteArray("[1e400]")
+                                     << QByteArray("illegal number at offset 6");
+    QTest::newRow("too small for a double") << QByteArray("[1e-400]")
+                                            << QByteArray("illegal number at offset 7");
     QTest::newRow("no exponent") << QByteArray("[1e]") << QByteArray("illegal number at offset 3");
     QTest::newRow("a misspelt word") << QByteArray("[tru]")
                                      << QByteArray("illegal value at offset 1");
