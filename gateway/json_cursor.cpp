@@ -269,9 +269,7 @@ bool JsonCursor::skipText() {
       ++at_;
       return true;
     }
-    if (c < 0x80 && c != '\\') {
-      ++at_;
-    } else if (c == '\\') {
+    if (c == '\\') {
       ++at_;
       if (at_ == size) break;
       if (text_[at_] == 'u') {
@@ -280,7 +278,7 @@ bool JsonCursor::skipText() {
       } else {
         ++at_;  // "\n", or "\q" standing for "q" (a byte of any value, as one character)
       }
-    } else {
+    } else {  // a byte beyond ASCII
       const std::size_t length = utf8Length(text_.substr(at_));
       if (length == 0) return fail(QJsonParseError::IllegalUTF8String);
       at_ += length;
