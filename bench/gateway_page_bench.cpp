@@ -2,7 +2,8 @@
 // read and written as the web layout's page, against parsing the same JSON alone with Qt's
 // reader, and against the faster of two plain counts of "\"url\"" in the same bytes, a
 // std::string_view::find loop and a memmem loop (see baselines.h). The ratios are printed at
-// the end.
+// the end. Beside them, the reading of a hostile answer as large as the gateway takes (8 MiB of
+// 290,000 tiny results), which runs where the gateway runs: in the program, on its UI thread.
 #include "gateway/gateway_pages.h"
 #include "gateway/instance_answer.h"
 
@@ -43,6 +44,30 @@ std::string renderedPage() {
   static const netskim::sites::SiteBrand brand{"Netskim Gateway", "Results from an instance."};
   return webPage(brand, slice, {"debian", "library"}, 0);
 }
+
+// 290,000 results of an address alone, just under the 8 MiB taken from an instance.
+const std::string& hugeAnswer() {
+  static const std::string answer = [] {
+    std::string json = "{\"query\":\"x\",\"number_of_results\":29000000,\"results\":[";
+    for (int i = 0; i < 290000; ++i) {
+      if (i > 0) json += ',';
+      json += "{\"url\":\"http://t/1-" + std::to_string(i) + "\"}";
+    }
+    return json + "],\"answers\":[]}";
+  }();
+  return answer;
+}
+
+void BM_ReadHugeAnswer(benchmark::State& state) {
+  std::size_t kept = 0;
+  for (auto _ : state) {
+    const netskim::gateway::ReadAnswer read = netskim::gateway::readInstanceAnswer(hugeAnswer());
+    kept = read.answer.results.size();
+  }
+  state.counters["answer bytes"] = static_cast<double>(hugeAnswer().size());
+  state.counters["results kept"] = static_cast<double>(kept);
+}
+BENCHMARK(BM_ReadHugeAnswer)->Unit(benchmark::kMillisecond);
 
 void BM_ParseJsonAlone(benchmark::State& state) {
   const QByteArray bytes = QByteArray::fromStdString(recordedAnswer());

@@ -1,15 +1,15 @@
 #include "gateway/instance_answer.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
 #include <QJsonValue>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+
+#include "gateway/json_cursor.h"
 
 namespace netskim::gateway {
 namespace {
@@ -192,6 +192,139 @@ ReadAnswer fault(AnswerFault kind, std::string detail) {
   return read;
 }
 
+// The value written in `bytes` (checked already), lists read to their first `maxEntries`
+// entries down to `depth` levels; missing when there are no bytes.
+QJsonValue valueOf(std::string_view bytes, int maxEntries = 0, int depth = 1) {
+  if (bytes.empty()) return QJsonValue(QJsonValue::Undefined);
+  return JsonCursor(bytes).read(maxEntries, depth);
+}
+
+// The members of a result that are read; any other is passed over.
+constexpr std::array<std::string_view, 19> kFieldNames = {
+    "url", "title", "content", "img_src", "thumbnail_src", "thumbnail", "filesize", "size",
+    "license_name", "version", "template", "filename", "mimetype", "time", "resolution",
+    "img_format", "formats", "seed", "leech"};
+
+// One entry of the answer's list, its members found where they lie and read as asked for.
+class ResultFields {
+ public:
+  explicit ResultFields(std::string_view entry) {
+    JsonCursor cursor(entry);
+    if (cursor.peek() != QJsonValue::Object) return;  // no field at all
+    cursor.enter();
+    while (cursor.next()) {
+      const std::string name = cursor.name(16);
+      const std::string_view value = cursor.skip();
+      // The last of a name given twice counts, as Qt's reader has it.
+      const auto known = std::find(kFieldNames.begin(), kFieldNames.end(), name);
+      if (known != kFieldNames.end()) values_[known - kFieldNames.begin()] = value;
+    }
+  }
+
+  // The field `name` (one of kFieldNames), a list read to its first `maxEntries`.
+  QJsonValue operator()(std::string_view name, int maxEntries = 0) const {
+    const auto known = std::find(kFieldNames.begin(), kFieldNames.end(), name);
+    return valueOf(values_[static_cast<std::size_t>(known - kFieldNames.begin())], maxEntries);
+  }
+
+ private:
+  std::array<std::string_view, kFieldNames.size()> values_;
+};
+
+// The result an entry of the list holds; nothing without a usable url.
+std::optional<InstanceResult> resultOf(std::string_view entry, const QString& scheme) {
+  const ResultFields field(entry);
+  InstanceResult result;
+  result.url = addressOf(field("url"), Schemes::WebAndFtp, scheme);
+  if (result.url.empty()) return std::nullopt;
+  result.title = textOf(field("title"), InstanceResult::kMaxTitleBytes);
+  result.content = textOf(field("content"), InstanceResult::kMaxContentBytes);
+  result.imageSource = addressOf(field("img_src"), Schemes::Web, scheme);
+  result.thumbnailSource = addressOf(field("thumbnail_src"), Schemes::Web, scheme);
+  if (result.thumbnailSource.empty()) {
+    result.thumbnailSource = addressOf(field("thumbnail"), Schemes::Web, scheme);
+  }
+  result.fileSize = fileSizeField(field("filesize"));
+  if (result.fileSize.empty()) result.fileSize = fileSizeField(field("size"));
+  result.licence = textOf(field("license_name"), 200);
+  result.version = textOf(field("version"), 100);
+  // The fields of one kind of result are looked for in results of that kind, and in those
+  // that do not say what kind they are.
+  const QJsonValue kind = field("template");
+  const auto mayBe = [&kind](QLatin1StringView name) {
+    return !kind.isString() || kind.toString() == name;
+  };
+  if (mayBe(QLatin1StringView("file.html"))) {
+    result.fileName = textOf(field("filename"), InstanceResult::kMaxTitleBytes);
+    result.mimeType = textOf(field("mimetype"), 100);
+    result.time = textOf(field("time"), 100);
+  }
+  if (mayBe(QLatin1StringView("images.html"))) {
+    result.resolution = textOf(field("resolution"), 100);
+    result.imageFormat = textOf(field("img_format"), 100);
+    // Enough entries for the 200 bytes listText keeps.
+    result.formats = listText(field("formats", 64));
+  }
+  if (mayBe(QLatin1StringView("torrent.html"))) {
+    result.seeders = countField(field("seed"));
+    result.leechers = countField(field("leech"));
+  }
+  return result;
+}
+
+// Where the members of the answer that are read lie in it.
+struct AnswerParts {
+  bool hasList = false;          // "results" is a list
+  std::string_view notAList;     // else what "results" is, when given
+  std::vector<std::string_view> entries;  // the list's first kMaxResults entries
+  long long listed = 0;                   // the entries of the list
+  std::string_view count;                 // "number_of_results"
+  std::string_view engines;               // "unresponsive_engines"
+  std::string_view failure;               // "error"
+};
+
+// Walks the whole answer, checking it, and notes where its parts lie; the fault when it is not
+// a JSON object.
+std::optional<ReadAnswer> findParts(std::string_view json, AnswerParts& parts) {
+  JsonCursor cursor(json);
+  if (cursor.peek() == QJsonValue::Array) {
+    cursor.skip();
+    if (cursor.atEnd()) return fault(AnswerFault::NotAnObject, "not a JSON object but a list");
+  }
+  cursor.enter();  // anything but an object fails here, and a list that is no JSON failed above
+  while (cursor.next()) {
+    const std::string name = cursor.name(32);
+    if (name == "results" && cursor.peek() == QJsonValue::Array) {
+      parts.hasList = true;
+      parts.notAList = {};
+      parts.entries.clear();
+      parts.listed = 0;
+      cursor.enter();
+      while (cursor.next()) {
+        const std::string_view entry = cursor.skip();
+        if (parts.entries.size() < InstanceAnswer::kMaxResults) parts.entries.push_back(entry);
+        ++parts.listed;
+      }
+      continue;
+    }
+    const std::string_view value = cursor.skip();
+    if (name == "results") {
+      parts.hasList = false;
+      parts.notAList = value;
+      parts.entries.clear();
+      parts.listed = 0;
+    } else if (name == "number_of_results") {
+      parts.count = value;
+    } else if (name == "unresponsive_engines") {
+      parts.engines = value;
+    } else if (name == "error") {
+      parts.failure = value;
+    }
+  }
+  if (!cursor.atEnd()) return fault(AnswerFault::NotJson, "not JSON: " + cursor.fault());
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string plainText(const QString& text) {
@@ -242,86 +375,57 @@ std::string sizeText(long long bytes) {
   return text;
 }
 
-ReadAnswer readInstanceAnswer(std::string_view json, std::string_view instanceScheme) {
-  QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(
-      QByteArray(json.data(), static_cast<qsizetype>(json.size())), &error);
-  if (error.error != QJsonParseError::NoError) {
-    return fault(AnswerFault::NotJson, "not JSON: " + error.errorString().toStdString() +
-                                           " at offset " + std::to_string(error.offset));
+std::size_t heldBytes(const InstanceResult& result) {
+  std::size_t bytes = sizeof(InstanceResult) + 96;
+  for (const std::string* text :
+       {&result.url, &result.title, &result.content, &result.imageSource, &result.thumbnailSource,
+        &result.fileSize, &result.licence, &result.version, &result.fileName, &result.mimeType,
+        &result.time, &result.resolution, &result.imageFormat, &result.formats, &result.seeders,
+        &result.leechers}) {
+    bytes += text->capacity();
   }
-  if (document.isArray()) return fault(AnswerFault::NotAnObject, "not a JSON object but a list");
-  if (!document.isObject()) return fault(AnswerFault::NotAnObject, "not a JSON object");
+  return bytes;
+}
 
-  const QJsonObject top = document.object();
-  const QJsonValue list = top.value(QLatin1StringView("results"));
-  if (!list.isArray()) {
+ReadAnswer readInstanceAnswer(std::string_view json, std::string_view instanceScheme) {
+  AnswerParts parts;
+  if (std::optional<ReadAnswer> failed = findParts(json, parts)) return std::move(*failed);
+  if (!parts.hasList) {
     // A newer instance says so when it failed.
-    if (const QJsonValue failure = top.value(QLatin1StringView("error"));
-        !failure.isUndefined()) {
+    if (!parts.failure.empty()) {
+      const QJsonValue failure = valueOf(parts.failure);
       std::string what = failure.isString() ? textOf(failure, 300) : std::string(kindOf(failure));
       return fault(AnswerFault::InstanceError, "the search instance reported an error: " + what);
     }
-    if (list.isUndefined()) {
+    if (parts.notAList.empty()) {
       return fault(AnswerFault::NoResultList, "no \"results\" in the answer");
     }
     return fault(AnswerFault::NoResultList,
-                 std::string("\"results\" is ") + kindOf(list) + ", not a list");
+                 std::string("\"results\" is ") + kindOf(valueOf(parts.notAList)) +
+                     ", not a list");
   }
 
   const QString scheme = instanceScheme == "http" ? QStringLiteral("http")
                                                   : QStringLiteral("https");
   ReadAnswer read;
   InstanceAnswer& answer = read.answer;
-  answer.numberOfResults = resultCount(top.value(QLatin1StringView("number_of_results")));
-  answer.unresponsiveEngines =
-      unresponsiveEngines(top.value(QLatin1StringView("unresponsive_engines")));
-  const QJsonArray entries = list.toArray();
-  answer.results.reserve(static_cast<std::size_t>(entries.size()));
-  for (const QJsonValue& entry : entries) {
-    const QJsonObject fields = entry.toObject();  // empty for anything but an object
-    const auto field = [&fields](const char* name) {
-      return fields.value(QLatin1StringView(name));
-    };
-    InstanceResult result;
-    result.url = addressOf(field("url"), Schemes::WebAndFtp, scheme);
-    if (result.url.empty()) {
+  answer.numberOfResults = resultCount(valueOf(parts.count));
+  // An engine's entry is a list of its name and why.
+  answer.unresponsiveEngines = unresponsiveEngines(valueOf(parts.engines, 50, 2));
+  answer.results.reserve(parts.entries.size());
+  std::size_t entriesRead = 0;
+  for (; entriesRead < parts.entries.size(); ++entriesRead) {
+    std::optional<InstanceResult> result = resultOf(parts.entries[entriesRead], scheme);
+    if (!result) {
       ++answer.withoutAddress;
       continue;
     }
-    result.title = textOf(field("title"), InstanceResult::kMaxTitleBytes);
-    result.content = textOf(field("content"), InstanceResult::kMaxContentBytes);
-    result.imageSource = addressOf(field("img_src"), Schemes::Web, scheme);
-    result.thumbnailSource = addressOf(field("thumbnail_src"), Schemes::Web, scheme);
-    if (result.thumbnailSource.empty()) {
-      result.thumbnailSource = addressOf(field("thumbnail"), Schemes::Web, scheme);
-    }
-    result.fileSize = fileSizeField(field("filesize"));
-    if (result.fileSize.empty()) result.fileSize = fileSizeField(field("size"));
-    result.licence = textOf(field("license_name"), 200);
-    result.version = textOf(field("version"), 100);
-    // The fields of one kind of result are looked for in results of that kind, and in those
-    // that do not say what kind they are.
-    const QJsonValue kind = field("template");
-    const auto mayBe = [&kind](QLatin1StringView name) {
-      return !kind.isString() || kind.toString() == name;
-    };
-    if (mayBe(QLatin1StringView("file.html"))) {
-      result.fileName = textOf(field("filename"), InstanceResult::kMaxTitleBytes);
-      result.mimeType = textOf(field("mimetype"), 100);
-      result.time = textOf(field("time"), 100);
-    }
-    if (mayBe(QLatin1StringView("images.html"))) {
-      result.resolution = textOf(field("resolution"), 100);
-      result.imageFormat = textOf(field("img_format"), 100);
-      result.formats = listText(field("formats"));
-    }
-    if (mayBe(QLatin1StringView("torrent.html"))) {
-      result.seeders = countField(field("seed"));
-      result.leechers = countField(field("leech"));
-    }
-    answer.results.push_back(std::move(result));
+    const std::size_t bytes = heldBytes(*result);
+    if (answer.bytes + bytes > InstanceAnswer::kMaxBytes) break;
+    answer.bytes += bytes;
+    answer.results.push_back(std::move(*result));
   }
+  answer.unread = parts.listed - static_cast<long long>(entriesRead);
   return read;
 }
 

@@ -8,6 +8,10 @@
 // empty. Only the answer's frame (a JSON object with a "results" list) is required; without it,
 // or when the instance says it failed ({"error": ...}), the answer is a fault the caller
 // reports.
+//
+// An answer is read where it lies (json_cursor.h): it is checked whole, but only the fields
+// wanted of its first kMaxResults entries are read, so that what reading it takes is bounded
+// by those whatever the answer holds (an instance's 8 MiB may hold 290,000 tiny results).
 
 #include <QString>
 #include <QUrl>
@@ -57,8 +61,23 @@ struct InstanceResult {
   bool operator==(const InstanceResult&) const = default;
 };
 
+// What a result takes where it is kept: its texts, itself, and its places in the lists that
+// hold it.
+std::size_t heldBytes(const InstanceResult& result);
+
 struct InstanceAnswer {
+  // The entries of one answer's list that are read: an instance gives tens a page, and the
+  // rest of a longer list is passed over unread.
+  static constexpr int kMaxResults = 256;
+  // What the results of one answer may hold (heldBytes); the result that would take more is
+  // not kept, nor any after it.
+  static constexpr std::size_t kMaxBytes = 2 * 1024 * 1024;
+
   std::vector<InstanceResult> results;  // in the answer's order, only results with a usable url
+  std::size_t bytes = 0;                // what `results` hold, by heldBytes
+  // Entries of the list not read: those past the first kMaxResults, and from the result that
+  // would have held more than kMaxBytes on.
+  long long unread = 0;
   // Results left out because they had no usable url (none, not a text, not http, https or
   // ftp: a magnet: link, say), and entries of the list that are not objects at all.
   int withoutAddress = 0;

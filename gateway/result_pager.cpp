@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "gateway/fetcher.h"
+#include "gateway/freed_memory.h"
 
 namespace netskim::gateway {
 
@@ -25,6 +26,10 @@ struct ResultPager::Pending {
 };
 
 namespace {
+
+// An answer whose memory is worth giving back once it is read (an ordinary one is some
+// tens of KiB).
+constexpr qsizetype kLargeAnswer = 1024 * 1024;
 
 // What a failed answer of the instance means, for the tab and the log.
 GatewayFault faultOf(const Fetched& fetched) {
@@ -58,19 +63,6 @@ GatewayFault faultOf(const ReadAnswer& read) {
   return fault;
 }
 
-// What a result takes where it is kept: its texts, itself, and its places in the lists.
-std::size_t storedBytes(const InstanceResult& result) {
-  std::size_t bytes = sizeof(InstanceResult) + 96;
-  for (const std::string* text :
-       {&result.url, &result.title, &result.content, &result.imageSource, &result.thumbnailSource,
-        &result.fileSize, &result.licence, &result.version, &result.fileName, &result.mimeType,
-        &result.time, &result.resolution, &result.imageFormat, &result.formats, &result.seeders,
-        &result.leechers}) {
-    bytes += text->capacity();
-  }
-  return bytes;
-}
-
 }  // namespace
 
 ResultPager::ResultPager(QUrl instance, FetchLimits limits, Fetcher& fetcher, Log log,
@@ -80,6 +72,12 @@ ResultPager::ResultPager(QUrl instance, FetchLimits limits, Fetcher& fetcher, Lo
       fetcher_(fetcher),
       log_(std::move(log)),
       bytesAllowed_(bytesKept) {}
+
+std::size_t ResultPager::resultsKept() const {
+  std::size_t results = 0;
+  for (const auto& [key, search] : searches_) results += search->results.size();
+  return results;
+}
 
 std::size_t ResultPager::bytesKept() const {
   std::size_t bytes = 0;
@@ -173,6 +171,8 @@ void ResultPager::pageRead(const std::shared_ptr<Pending>& pending, int page,
   Search& search = *pending->search;
   search.reading = false;
   search.reader.reset();
+  // What reading a large answer took is freed by the time this request goes on.
+  if (fetched.body.size() >= kLargeAnswer) giveBackFreedMemory();
   std::vector<std::shared_ptr<Pending>> requests = std::exchange(search.waiting, {});
   requests.insert(requests.begin(), pending);
   const QString which = QStringLiteral("instance page %1 of \"%2\" (%3)")
@@ -193,6 +193,12 @@ void ResultPager::pageRead(const std::shared_ptr<Pending>& pending, int page,
   } else {
     search.pagesRead = page;
     if (read.answer.numberOfResults) search.numberOfResults = read.answer.numberOfResults;
+    if (read.answer.unread > 0) {
+      log_(QStringLiteral("%1: %2 results past the first %3 left unread")
+               .arg(which)
+               .arg(read.answer.unread)
+               .arg(read.answer.results.size() + read.answer.withoutAddress));
+    }
     if (read.answer.withoutAddress > 0) {
       log_(QStringLiteral("%1: %2 results without an http, https or ftp address left out")
                .arg(which)
@@ -211,7 +217,7 @@ void ResultPager::pageRead(const std::shared_ptr<Pending>& pending, int page,
       if (search.addresses.contains(result.url)) continue;
       auto kept = std::make_shared<const InstanceResult>(std::move(result));
       search.addresses.insert(kept->url);
-      search.bytes += storedBytes(*kept);
+      search.bytes += heldBytes(*kept);
       search.results.push_back(std::move(kept));
       ++added;
     }

@@ -29,6 +29,8 @@ namespace netskim::gateway {
 class ResultPager {
  public:
   // The instance's pages a single request may read; a slice further on waits for later ones.
+  // As each answer gives at most InstanceAnswer::kMaxResults results and kMaxBytes, what one
+  // request adds to its search is bounded by five times those.
   static constexpr int kPagesPerRequest = 5;
   // The searches kept, and the bytes of their results in all; the search used longest ago
   // goes first.
@@ -49,8 +51,9 @@ class ResultPager {
   void slice(const std::string& category, const std::string& words, long long first, int count,
              Keep keep, std::function<void(ResultSlice)> done, const QObject* asker = nullptr);
 
-  // How many searches are kept now, and the bytes their results take.
+  // How many searches are kept now, their results, and the bytes those take.
   std::size_t searchesKept() const { return searches_.size(); }
+  std::size_t resultsKept() const;
   std::size_t bytesKept() const;
 
  private:

@@ -37,6 +37,8 @@ char* toString(const InstanceResult& result) {
 }  // namespace netskim::gateway
 
 using netskim::gateway::AnswerFault;
+using netskim::gateway::heldBytes;
+using netskim::gateway::InstanceAnswer;
 using netskim::gateway::InstanceResult;
 using Results = std::vector<InstanceResult>;
 using Count = std::optional<long long>;
@@ -395,6 +397,61 @@ class InstanceAnswerTest : public QObject {
         read(QJsonDocument(QJsonObject{{"results", QJsonArray{wideResult}}}).toJson());
     QCOMPARE(bytes(cut.answer.results[0].title), wide.left(170).toUtf8());  // 510 bytes
     QCOMPARE(bytes(cut.answer.results[0].content), wide.left(1365).toUtf8());  // 4095 bytes
+  }
+
+  // A list longer than an answer may give is read only as far as it may: its first
+  // kMaxResults entries, or fewer where their results would hold more than kMaxBytes. The rest
+  // is passed over unread, and what follows the list is read all the same.
+  void readsNoMoreOfTheListThanItKeeps_data() {
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<int>("addressBytes");  // each result's address
+    QTest::addColumn<bool>("boundByBytes");
+    // An instance's 8 MiB answer of tiny results.
+    QTest::newRow("290,000 tiny results") << 290000 << 0 << false;
+    QTest::newRow("a few more than read") << InstanceAnswer::kMaxResults + 1 << 0 << false;
+    QTest::newRow("long addresses") << 300 << 10000 << true;
+  }
+  void readsNoMoreOfTheListThanItKeeps() {
+    QFETCH(int, listed);
+    QFETCH(int, addressBytes);
+    QFETCH(bool, boundByBytes);
+    const std::string path(static_cast<std::size_t>(addressBytes), 'p');
+    std::string json = "{\"number_of_results\":7,\"results\":[";
+    for (int i = 0; i < listed; ++i) {
+      if (i > 0) json += ',';
+      json += "{\"url\":\"http://t/" + path + std::to_string(i) + "\"}";
+    }
+    json += "],\"unresponsive_engines\":[[\"wiki\",\"timeout\"]]}";
+    const auto read = netskim::gateway::readInstanceAnswer(json);
+    QCOMPARE(read.fault, AnswerFault::None);
+
+    const InstanceAnswer& answer = read.answer;
+    const auto kept = static_cast<long long>(answer.results.size());
+    if (boundByBytes) {
+      QVERIFY(kept < InstanceAnswer::kMaxResults);
+      QVERIFY(answer.bytes + heldBytes(answer.results.back()) > InstanceAnswer::kMaxBytes);
+    } else {
+      QCOMPARE(kept, InstanceAnswer::kMaxResults);
+    }
+    QCOMPARE(kept + answer.unread, listed);
+    std::size_t held = 0;
+    for (const InstanceResult& result : answer.results) held += heldBytes(result);
+    QCOMPARE(answer.bytes, held);
+    QVERIFY(answer.bytes <= InstanceAnswer::kMaxBytes);
+    QCOMPARE(bytes(answer.results.back().url), "http://t/" + QByteArray::fromStdString(path) +
+                                                   QByteArray::number(kept - 1));
+    QCOMPARE(answer.numberOfResults, Count(7));
+    QCOMPARE(answer.unresponsiveEngines, std::vector<std::string>({"wiki (timeout)"}));
+  }
+
+  // However much of the list goes unread, all of the answer must be JSON.
+  void anUnreadEntryMustBeJsonToo() {
+    std::string json = "{\"results\":[";
+    for (int i = 0; i <= InstanceAnswer::kMaxResults; ++i) json += "{\"url\":\"http://t/\"},";
+    const auto read = netskim::gateway::readInstanceAnswer(json + "{\"url\":\"http://t/}]}");
+    QCOMPARE(read.fault, AnswerFault::NotJson);
+    QVERIFY2(read.detail.starts_with("not JSON: unterminated string at offset"),
+             read.detail.c_str());
   }
 
   void readsTheEstimate_data() {

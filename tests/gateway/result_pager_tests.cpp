@@ -151,6 +151,26 @@ class ResultPagerTest : public QObject {
     QCOMPARE(t.instance.searches.size(), asked + 1);
   }
 
+  // A request far down the list reads its five pages and keeps of each what one answer may
+  // give, however many results the instance puts in a page.
+  void aFarRequestKeepsWhatItsAnswersMayGive() {
+    Pager t;
+    const int perPage = 1000;
+    for (int page = 1; page <= ResultPager::kPagesPerRequest + 1; ++page) {
+      t.instance.answer("general", page,
+                        {200, FakeInstance::results("r", (page - 1) * perPage, perPage, 0)});
+    }
+    const ResultSlice slice = t.slice("words", 1400000, 30);
+    QVERIFY(slice.results.empty());
+    QVERIFY(slice.mayHaveMore);
+    QCOMPARE(t.instance.searches.size(), ResultPager::kPagesPerRequest);
+    QCOMPARE(t.pager.resultsKept(), std::size_t(ResultPager::kPagesPerRequest) *
+                                        std::size_t(InstanceAnswer::kMaxResults));
+    QVERIFY(t.pager.bytesKept() <= ResultPager::kPagesPerRequest * InstanceAnswer::kMaxBytes);
+    // Each page's first results, the rest of it unread.
+    QCOMPARE(titles(t.slice("words", 255, 2)), QStringList({"r 255", "r 1000"}));
+  }
+
   // The instance is asked at the address its name leads to, by that name, with no cookie,
   // whatever it set before.
   void asksTheInstanceByNameWithoutCookies() {
