@@ -14,6 +14,7 @@
 #include "command_line_option.h"
 #include "named.h"
 #include "page_server.h"
+#include "run_until.h"
 #include "search/page_check/page_check_page.h"
 #include "test_window.h"
 #include "ui/design_font.h"
@@ -117,24 +118,14 @@ class KeyProbe : public QObject {
   int keys_ = 0;
 };
 
+// A 64 MiB check takes most of half a minute on a busy machine.
+constexpr int kMostMs = 120000;
+
 std::string randomPage(std::size_t size) {
   std::mt19937 random(20261221);
   std::string text(size, ' ');
   for (char& c : text) c = "<>ab"[random() % 4];
   return text;
-}
-
-// Runs the event loop until `done` holds; false when two minutes went by first.
-template <typename Done>
-bool runUntil(Done done) {
-  QDeadlineTimer deadline(120000);
-  QTimer tick;
-  tick.start(100);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  return true;
 }
 
 }  // namespace
@@ -184,19 +175,19 @@ int main(int argc, char** argv) {
     ended = runUntil([&] {
       opened = opened || page.exchange().stateCode() != 0;
       return opened && page.exchange().stateCode() == 0;
-    });
+    }, kMostMs);
     const qint64 cameAt = clock.elapsed();
-    ended = ended && runUntil([&] { return clock.elapsed() >= cameAt + escAfter; });
+    ended = ended && runUntil([&] { return clock.elapsed() >= cameAt + escAfter; }, kMostMs);
     escAt = clock.elapsed();
     QTest::keyClick(t.window.get(), Qt::Key_Escape);
-    ended = ended && runUntil([&] { return button->isEnabled(); });
+    ended = ended && runUntil([&] { return button->isEnabled(); }, kMostMs);
     restAt = clock.elapsed();
     // What the given-up worker found comes back and is dropped.
-    ended = ended && runUntil([&] { return !page.checksOutstanding(); });
+    ended = ended && runUntil([&] { return !page.checksOutstanding(); }, kMostMs);
   } else {
     ended = runUntil([&] {
       return button->isEnabled() && (results->topLevelItemCount() > 0 || !t.messages.shown.empty());
-    });
+    }, kMostMs);
     ended = ended && t.messages.shown.empty();
   }
   const qint64 tookMs = clock.elapsed();

@@ -12,6 +12,7 @@
 #include "command_line_option.h"
 #include "named.h"
 #include "page_server.h"
+#include "run_until.h"
 #include "search/web/web_search_page.h"
 #include "test_window.h"
 #include "ui/design_font.h"
@@ -45,20 +46,6 @@ struct PageCase {
   std::vector<double> searchMs;
   std::vector<double> curlMs;
 };
-
-// Runs the event loop until `done` holds; false when a minute went by first.
-template <typename Done>
-bool runUntil(Done done) {
-  QDeadlineTimer deadline(60000);
-  // Wakes the loop now and then, so that the deadline is seen.
-  QTimer tick;
-  tick.start(100);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  return true;
-}
 
 // Lets the window finish what earlier work left for the event loop (the repaint of the
 // rows last listed, the curl process's end), so that none of it falls into the next search.

@@ -7,9 +7,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
@@ -24,6 +22,7 @@
 #include "ask_gateway.h"
 #include "fake_instance.h"
 #include "loopback_server.h"
+#include "server_program.h"
 #include "silent_clients.h"
 #include "test_main.h"
 #include "gateway/gateway_server.h"
@@ -290,26 +289,11 @@ class GatewayConnectionTest : public QObject {
   // request.
   void aFloodOfUnfinishedRequestsDoesNotStopIt() {
     if (!allowDescriptors(4096)) QSKIP("this process may not open 4,096 descriptors");
-    QTemporaryDir folder;
-    const QString portFile = folder.filePath("port");
-    QProcess program;
-    program.setChildProcessModifier([] {
-      const rlimit limit{1024, 1024};
-      setrlimit(RLIMIT_NOFILE, &limit);
-    });
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(NETSKIM_GATEWAY_PROGRAM,
-                  {"http://127.0.0.1:9/", "--allow-private", "127.0.0.1:9", "--port", "0",
-                   "--port-file", portFile});
-    QVERIFY(program.waitForStarted());
-    const auto stop = qScopeGuard([&] {
-      program.kill();
-      program.waitForFinished();
-    });
-    QFile port(portFile);
-    QVERIFY(waitUntil([&] { return port.exists() && port.size() > 0; }, kWaitMs));
-    QVERIFY(port.open(QIODevice::ReadOnly));
-    const quint16 gatewayPort = port.readAll().trimmed().toUShort();
+    ServerProgram gateway(1024);
+    gateway.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const quint16 gatewayPort = gateway.start(
+        NETSKIM_GATEWAY_PROGRAM, {"http://127.0.0.1:9/", "--allow-private", "127.0.0.1:9"});
+    QVERIFY(gatewayPort != 0);
 
     // The start of a request makes the system take in every connection, however many come
     // at once.
@@ -320,7 +304,7 @@ class GatewayConnectionTest : public QObject {
     const QByteArray answer = askGateway(gatewayPort, "http://www.google.com/");
     QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.left(200).constData());
     const qsizetype descriptors =
-        QDir(QStringLiteral("/proc/%1/fd").arg(program.processId())).entryList(QDir::Files).size();
+        QDir(QStringLiteral("/proc/%1/fd").arg(gateway.process.processId())).entryList(QDir::Files).size();
     QVERIFY2(descriptors < 300, qPrintable(QString::number(descriptors)));
   }
 };

@@ -1,15 +1,15 @@
 // What the gateway writes into its log: outside text with its unprintable characters escaped,
 // so that search words or a request line cannot forge a line or drive the terminal.
 #include <QProcess>
-#include <QScopeGuard>
-#include <QTemporaryDir>
 
 #include "loopback_server.h"
+#include "server_program.h"
 #include "test_main.h"
 #include "gateway/log_line.h"
 
 using netskim::gateway::loggable;
 using netskim::test::LoopbackServer;
+using netskim::test::ServerProgram;
 using netskim::test::waitUntil;
 
 class LogLineTest : public QObject {
@@ -44,23 +44,15 @@ class LogLineTest : public QObject {
   // the instance's answer cannot be read: the words stand escaped on one line.
   void theProgramLogsSearchWordsEscaped() {
     LoopbackServer instance;  // answers a page, not the instance's JSON
-    QTemporaryDir folder;
-    const QString portFile = folder.filePath("port");
     const QString target = QStringLiteral("127.0.0.1:%1").arg(instance.port());
-    QProcess program;
-    program.start(NETSKIM_GATEWAY_PROGRAM, {"http://" + target + "/", "--allow-private", target,
-                                            "--port", "0", "--port-file", portFile, "--log"});
-    QVERIFY(program.waitForStarted());
-    const auto stop = qScopeGuard([&] {
-      program.kill();
-      program.waitForFinished();
-    });
-    QFile port(portFile);
-    QVERIFY(waitUntil([&] { return port.exists() && port.size() > 0; }));
-    QVERIFY(port.open(QIODevice::ReadOnly));
+    ServerProgram server;
+    QProcess& program = server.process;
+    const quint16 port = server.start(
+        NETSKIM_GATEWAY_PROGRAM, {"http://" + target + "/", "--allow-private", target, "--log"});
+    QVERIFY(port != 0);
 
     QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, port.readAll().trimmed().toUShort());
+    client.connectToHost(QHostAddress::LocalHost, port);
     client.write("GET http://www.google.com/search?q=one%0Agateway:+forged%1B[2J HTTP/1.1\r\n"
                  "Host: www.google.com\r\n\r\n");
     QByteArray logged;

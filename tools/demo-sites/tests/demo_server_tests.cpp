@@ -4,10 +4,9 @@
 #include "tools/demo-sites/demo_server.h"
 
 #include <QProcess>
-#include <QScopeGuard>
-#include <QTemporaryDir>
 
 #include "ask_gateway.h"
+#include "server_program.h"
 #include "silent_clients.h"
 #include "test_main.h"
 #include "site-layouts/http_message.h"
@@ -56,24 +55,10 @@ class DemoServerTest : public QObject {
   // 100 silent connections to the program allowed 64 descriptors: it keeps its connections
   // within what it may open rather than failing each accept, and answers the next request.
   void aCrowdPastItsDescriptorsDoesNotStopIt() {
-    QTemporaryDir folder;
-    const QString portFile = folder.filePath("port");
-    QProcess program;
-    program.setChildProcessModifier([] {
-      const rlimit limit{64, 64};
-      setrlimit(RLIMIT_NOFILE, &limit);
-    });
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(NETSKIM_DEMO_SITES_PROGRAM, {"--port", "0", "--port-file", portFile});
-    QVERIFY(program.waitForStarted());
-    const auto stop = qScopeGuard([&] {
-      program.kill();
-      program.waitForFinished();
-    });
-    QFile port(portFile);
-    QVERIFY(waitUntil([&] { return port.exists() && port.size() > 0; }, kWaitMs));
-    QVERIFY(port.open(QIODevice::ReadOnly));
-    const quint16 serverPort = port.readAll().trimmed().toUShort();
+    ServerProgram server(64);
+    server.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const quint16 serverPort = server.start(NETSKIM_DEMO_SITES_PROGRAM, {});
+    QVERIFY(serverPort != 0);
 
     Clients clients;
     addClients(clients, serverPort, 100, kUnfinished);
