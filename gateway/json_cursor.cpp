@@ -142,31 +142,50 @@ bool JsonCursor::enter() {
 bool JsonCursor::next() {
   if (failed() || levels_.empty()) return false;
   Level& level = levels_.back();
-  const bool inObject = level.close == '}';
-  skipBlanks();
-  if (at_ == text_.size()) {
-    return fail(inObject ? QJsonParseError::UnterminatedObject
-                         : QJsonParseError::UnterminatedArray);
-  }
-  if (text_[at_] == level.close) {
-    ++at_;
-    levels_.pop_back();
-    return false;
-  }
   if (level.first) {
+    skipBlanks();
+    if (at_ == text_.size()) {
+      return fail(level.close == '}' ? QJsonParseError::UnterminatedObject
+                                     : QJsonParseError::UnterminatedArray);
+    }
+    if (text_[at_] == level.close) {
+      ++at_;
+      levels_.pop_back();
+      return false;
+    }
     level.first = false;
     return true;
   }
+  switch (stepAfterEntry(level.close)) {
+    case Step::More: return true;
+    case Step::End: levels_.pop_back(); return false;
+    case Step::Failed: break;
+  }
+  return false;
+}
+
+JsonCursor::Step JsonCursor::stepAfterEntry(char close) {
+  const bool inObject = close == '}';
+  skipBlanks();
+  if (at_ == text_.size()) {
+    fail(inObject ? QJsonParseError::UnterminatedObject : QJsonParseError::UnterminatedArray);
+    return Step::Failed;
+  }
+  if (text_[at_] == close) {
+    ++at_;
+    return Step::End;
+  }
   if (text_[at_] != ',') {
-    return fail(inObject ? QJsonParseError::UnterminatedObject
-                         : QJsonParseError::MissingValueSeparator);
+    fail(inObject ? QJsonParseError::UnterminatedObject : QJsonParseError::MissingValueSeparator);
+    return Step::Failed;
   }
   ++at_;
   skipBlanks();
-  if (at_ < text_.size() && text_[at_] == level.close) {
-    return fail(QJsonParseError::MissingObject);
+  if (at_ < text_.size() && text_[at_] == close) {
+    fail(QJsonParseError::MissingObject);
+    return Step::Failed;
   }
-  return true;
+  return Step::More;
 }
 
 std::string JsonCursor::name(std::size_t longest) {
@@ -227,23 +246,10 @@ bool JsonCursor::skipValue(int depth) {
         ++at_;
       }
       if (!skipValue(depth + 1)) return false;
-      skipBlanks();
-      if (at_ == text_.size()) {
-        return fail(inObject ? QJsonParseError::UnterminatedObject
-                             : QJsonParseError::UnterminatedArray);
-      }
-      if (text_[at_] == close) {
-        ++at_;
-        return true;
-      }
-      if (text_[at_] != ',') {
-        return fail(inObject ? QJsonParseError::UnterminatedObject
-                             : QJsonParseError::MissingValueSeparator);
-      }
-      ++at_;
-      skipBlanks();
-      if (at_ < text_.size() && text_[at_] == close) {
-        return fail(QJsonParseError::MissingObject);
+      switch (stepAfterEntry(close)) {
+        case Step::More: break;
+        case Step::End: return true;
+        case Step::Failed: return false;
       }
     }
   }

@@ -61,6 +61,11 @@ class JsonCursor {
     bool first;  // nothing of it read yet
   };
 
+  // After a member or entry of the object or list that `close` ends: its end, passed over,
+  // or a "," and the next one.
+  enum class Step { More, End, Failed };
+  Step stepAfterEntry(char close);
+
   bool fail(QJsonParseError::ParseError error);
   void skipBlanks();
   bool skipValue(int depth);
