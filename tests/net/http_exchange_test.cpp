@@ -287,8 +287,10 @@ class HttpExchangeTest : public QObject {
     e.exchange.start({}, ExchangeTarget::site("127.0.0.1", server.port()));
     QVERIFY(waitUntil([&] { return !e.exchange.responseBuffer().empty(); }));
     e.exchange.close();
+    // The server sees the connection end: the exchange's socket is gone, and nothing the
+    // server does now can reach it.
+    QVERIFY(waitUntil([&] { return server.openConnections() == 0; }));
     server.closeHeld();
-    QTest::qWait(50);
     QVERIFY(!e.ended());
     QCOMPARE(e.exchange.stateCode(), int(StateClosed));
     // What had arrived stays in the buffer until the next start.

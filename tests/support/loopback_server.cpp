@@ -120,6 +120,13 @@ void LoopbackServer::flood(QTcpSocket* socket, qint64 remaining) {
   });
 }
 
+int LoopbackServer::openConnections() const {
+  int open = 0;
+  for (const QTcpSocket* socket : findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly))
+    if (socket->state() != QAbstractSocket::UnconnectedState) ++open;
+  return open;
+}
+
 void LoopbackServer::closeHeld() {
   for (const QPointer<QTcpSocket>& socket : std::exchange(held_, {}))
     if (socket) socket->disconnectFromHost();

@@ -49,6 +49,9 @@ class LoopbackServer : public QObject {
   // Closes the connections whose replies were told to stay open.
   void closeHeld();
   int connections() const { return connections_; }
+  // The accepted connections still open on the server's side. Before the server closes one
+  // itself, it reaching 0 says the client has closed its own.
+  int openConnections() const;
   // Runs the event loop until `count` requests have arrived or the time is up.
   bool waitForRequests(int count, int timeoutMs = 5000);
 
