@@ -68,7 +68,7 @@ QByteArray moveSliderTo(Fixture& t, int value) {
   const int before = t.server.requests().size();
   named<QSlider>(downloads, "Slider3")->setValue(value);
   if (!t.server.waitForRequests(before + 1)) return {};
-  waitUntil([&] { return !downloads->statusTimer().isActive(); });
+  if (!waitUntil([&] { return !downloads->statusTimer().isActive(); })) return {};
   return t.server.requests().last();
 }
 
