@@ -21,7 +21,7 @@ struct Reply {
   bool closeAfter = true;
   // Close as soon as the connection is accepted, reading and sending nothing.
   bool closeAtOnce = false;
-  // Reset the connection (RST, not FIN) a moment after the bytes have been sent.
+  // Reset the connection (RST, not FIN) once the client's system has taken all the bytes.
   bool resetAfter = false;
   // Send the bytes in pieces of this size, one every trickleIntervalMs (0: all at once).
   int trickleChunk = 0;
