@@ -272,8 +272,10 @@ class HostileServerTest : public QObject {
     t.messages.shown.clear();
     t.server.queue(Reply::ok("the other tabs page"));
     searchAndWait(t, other);
+    // Both connections are closed on the window's side once the server has none open: what the
+    // server does now reaches no tab.
+    QVERIFY(waitUntil([&] { return t.server.openConnections() == 0; }));
     t.server.closeHeld();
-    QTest::qWait(50);
     QCOMPARE(pageOf(t, other)->bodyBox().text(), std::string("the other tabs page"));
     QCOMPARE(page->bodyBox().text(), std::string());
     QVERIFY(atRest(page));

@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/tab_strip.h"
 #include "named.h"
+#include "net/socket_state.h"
 #include "search/downloads/download_search_page.h"
 #include "search/files/file_search_page.h"
 #include "search/images/image_search_page.h"
@@ -49,7 +50,7 @@ void showTab(MainWindow& w, int index) {
 }
 
 void expectStopped(TestWindow& t, SearchPage* page) {
-  QCOMPARE(page->exchange().stateCode(), 0);
+  QCOMPARE(page->exchange().stateCode(), int(StateClosed));
   QVERIFY(page->searchButton()->isEnabled());
   QVERIFY(!page->statusTimer().isActive());
   QCOMPARE(t.window->StatusBar1->panel1(), QStringLiteral("Closed"));
@@ -104,7 +105,7 @@ class StopTest : public QObject {
     w.TabStrip1->tabs()->setCurrentIndex(2);
     w.Toolbar1->actions()[3]->trigger();
     QVERIFY(t.messages.shown.isEmpty());
-    QCOMPARE(web.exchange().stateCode(), 7);
+    QCOMPARE(web.exchange().stateCode(), int(StateConnected));
     QVERIFY(web.statusTimer().isActive());
   }
 
@@ -129,8 +130,8 @@ class StopTest : public QObject {
     startRunning(t, &t.page<FileSearchPage>());
     w.TabStrip1->tabs()->setCurrentIndex(4);
     w.stopmnu->trigger();
-    QCOMPARE(t.page<FileSearchPage>().exchange().stateCode(), 0);
-    QCOMPARE(t.page<DownloadSearchPage>().exchange().stateCode(), 7);
+    QCOMPARE(t.page<FileSearchPage>().exchange().stateCode(), int(StateClosed));
+    QCOMPARE(t.page<DownloadSearchPage>().exchange().stateCode(), int(StateConnected));
     QVERIFY(t.page<DownloadSearchPage>().statusTimer().isActive());
   }
 

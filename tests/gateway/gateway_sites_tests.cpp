@@ -53,7 +53,8 @@ struct Sites {
     std::optional<QByteArray> page;
     sites.answer({"GET", "images.google.com", "/images?q=cats"},
                  [&](GatewaySites::Response response) { page = response.bytes; });
-    waitUntil([&] { return page.has_value(); }, kWaitMs);
+    if (!waitUntil([&] { return page.has_value(); }, kWaitMs))
+      QTest::qFail("the picture's result page never came", __FILE__, __LINE__);
     const QString id = QRegularExpression("tbn:([0-9a-f]+)")
                            .match(QString::fromLatin1(page.value_or("")))
                            .captured(1);

@@ -25,7 +25,8 @@ struct NewsSite {
     std::optional<QByteArray> got;
     sites.answerKeywordSite(kNewsLayout, "news", {"GET", "news.test", target},
                             [&](GatewaySites::Response response) { got = response.bytes; });
-    waitUntil([&] { return got.has_value(); }, 10000);
+    if (!waitUntil([&] { return got.has_value(); }, 10000))
+      QTest::qFail("the site never answered", __FILE__, __LINE__);
     return got.value_or("(no answer)");
   }
 };

@@ -28,7 +28,9 @@ struct Pager {
                     const std::string& category = "general") {
     std::optional<ResultSlice> got;
     pager.slice(category, words, first, count, {}, [&](ResultSlice s) { got = std::move(s); });
-    waitUntil([&] { return got.has_value(); }, 10000);
+    // An empty slice may be what a test expects: a slice that never came fails here.
+    if (!waitUntil([&] { return got.has_value(); }, 10000))
+      QTest::qFail("the pager never handed a slice over", __FILE__, __LINE__);
     return got.value_or(ResultSlice{});
   }
 };

@@ -223,6 +223,7 @@ class HttpExchangeTest : public QObject {
                      ExchangeTarget::site("127.0.0.1", port));
     QVERIFY(waitUntil([&] { return e.ended(); }));
     QVERIFY(!e.listener.body);
+    QVERIFY(e.listener.failure);
     QCOMPARE(e.listener.failure->number, int(QAbstractSocket::ConnectionRefusedError));
     QCOMPARE(e.listener.failure->description,
              description.contains("%1") ? description.arg(port) : description);
@@ -236,6 +237,7 @@ class HttpExchangeTest : public QObject {
     proxy.queue(nothing);
     Exchange e;
     QVERIFY(e.run(proxy, "www.site.test", true));
+    QVERIFY(e.listener.failure);
     QCOMPARE(e.listener.failure->number, int(QAbstractSocket::RemoteHostClosedError));
     QCOMPARE(e.listener.failure->description,
              QStringLiteral("The proxy 127.0.0.1:%1 closed the connection without sending a "
@@ -250,6 +252,7 @@ class HttpExchangeTest : public QObject {
     // A name the resolver refuses at once: no lookup leaves the machine.
     e.exchange.start({}, ExchangeTarget::site("no such host", 80));
     QVERIFY(waitUntil([&] { return e.ended(); }));
+    QVERIFY(e.listener.failure);
     QCOMPARE(e.listener.failure->number, int(QAbstractSocket::HostNotFoundError));
     QCOMPARE(e.listener.failure->description, QStringLiteral("Host not found"));
     QCOMPARE(stateDuringReport, int(StateError));
@@ -267,6 +270,7 @@ class HttpExchangeTest : public QObject {
     e.exchange.start({}, ExchangeTarget::site("127.0.0.1", server.port()));
     QVERIFY(waitUntil([&] { return e.ended(); }, 20000));
     QVERIFY(!e.listener.body);
+    QVERIFY(e.listener.failure);
     QCOMPARE(e.listener.failure->number, int(QAbstractSocket::SocketResourceError));
     QCOMPARE(e.listener.failure->description,
              QStringLiteral("The response is larger than 1 MiB and was discarded"));
@@ -283,8 +287,10 @@ class HttpExchangeTest : public QObject {
     e.exchange.start({}, ExchangeTarget::site("127.0.0.1", server.port()));
     QVERIFY(waitUntil([&] { return !e.exchange.responseBuffer().empty(); }));
     e.exchange.close();
+    // The server sees the connection end: the exchange's socket is gone, and nothing the
+    // server does now can reach it.
+    QVERIFY(waitUntil([&] { return server.openConnections() == 0; }));
     server.closeHeld();
-    QTest::qWait(50);
     QVERIFY(!e.ended());
     QCOMPARE(e.exchange.stateCode(), int(StateClosed));
     // What had arrived stays in the buffer until the next start.
@@ -304,10 +310,12 @@ class HttpExchangeTest : public QObject {
     first.exchange.start({}, ExchangeTarget::site("127.0.0.1", server.port()));
     QVERIFY(server.waitForRequests(1));
     QVERIFY(second.run(server));
+    QVERIFY(second.listener.body);
     QCOMPARE(*second.listener.body, std::string("<fast/>"));
     QVERIFY(!first.ended());
     server.closeHeld();
     QVERIFY(waitUntil([&] { return first.ended(); }));
+    QVERIFY(first.listener.body);
     QCOMPARE(*first.listener.body, "<slow>" + std::string(400, 's') + "</slow>");
   }
 
@@ -355,12 +363,14 @@ class HttpExchangeTest : public QObject {
     Exchange viaProxy;
     QVERIFY(viaProxy.run(server, "www.site.test", true));
     QVERIFY(!viaProxy.listener.body);
+    QVERIFY(viaProxy.listener.failure);
     QCOMPARE(viaProxy.listener.failure->number, int(QAbstractSocket::ProxyProtocolError));
     QCOMPARE(viaProxy.listener.failure->description,
              QStringLiteral("The proxy could not complete the request: the instance refused the "
                             "connection"));
     Exchange direct;
     QVERIFY(direct.run(server));
+    QVERIFY(direct.listener.body);
     QCOMPARE(*direct.listener.body, std::string("<p>no page</p>"));
   }
 
@@ -373,6 +383,7 @@ class HttpExchangeTest : public QObject {
     server.queue(reply);
     Exchange e;
     QVERIFY(e.run(server));
+    QVERIFY(e.listener.body);
     QCOMPARE(*e.listener.body, std::string("<p><a href=x>word</a>\n"));
   }
 
@@ -417,6 +428,7 @@ class HttpExchangeTest : public QObject {
         e.exchange.start({"on", "127.0.0.1", tls.port()}, {"localhost", 443, "localhost", true});
       QVERIFY(waitUntil([&] { return e.ended(); }, 10000));
       QVERIFY(!e.listener.body);
+      QVERIFY(e.listener.failure);
       QCOMPARE(e.listener.failure->number, int(QAbstractSocket::SslHandshakeFailedError));
       QVERIFY2(!e.listener.failure->description.isEmpty(), "Qt says why");
       QVERIFY(tls.requests.isEmpty());
@@ -431,6 +443,7 @@ class HttpExchangeTest : public QObject {
     Exchange e({HeaderStyle::PageCheck, false});
     e.exchange.start({"on", "127.0.0.1", proxy.port()}, {"localhost", 443, "localhost", true});
     QVERIFY(waitUntil([&] { return e.ended(); }));
+    QVERIFY(e.listener.failure);
     QCOMPARE(e.listener.failure->number, int(QAbstractSocket::ProxyConnectionRefusedError));
     QCOMPARE(e.listener.failure->description,
              QStringLiteral("The proxy 127.0.0.1:%1 did not open a tunnel to localhost:443: "

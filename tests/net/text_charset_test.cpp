@@ -79,7 +79,7 @@ TEST(RepairedUtf8, ReplacesEachIllFormedPartOnce) {
       {"\xf0\x9f\x98", "\xef\xbf\xbd"},
       {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},
       {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
-      {"nul\0byte", "nul\0byte"},
+      {std::string_view("nul\0byte", 8), std::string_view("nul\0byte", 8)},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(repairedUtf8(c.bytes), c.text) << c.bytes;

@@ -75,7 +75,7 @@ QByteArray nextRequest(TestWindow& t, const std::string& siteHost) {
   page->statusTimer().start();
   page->startExchange(siteHost);
   if (!t.server.waitForRequests(before + 1)) return QByteArray();
-  waitUntil([&] { return page->exchange().stateCode() == 0; });
+  if (!waitUntil([&] { return page->exchange().stateCode() == 0; })) return QByteArray();
   return t.server.requests().value(before);
 }
 

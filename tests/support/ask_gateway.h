@@ -11,7 +11,8 @@
 namespace netskim::test {
 
 // Asks the gateway on `port` for the absolute http `address`; the whole answer, once the
-// gateway has closed (empty when it could not be reached).
+// gateway has closed (empty when it could not be reached or did not close: part of an answer
+// could pass for one).
 inline QByteArray askGateway(quint16 port, const QByteArray& address) {
   QTcpSocket socket;
   socket.connectToHost(QHostAddress::LocalHost, port);
@@ -19,12 +20,13 @@ inline QByteArray askGateway(quint16 port, const QByteArray& address) {
   const QByteArray host = QUrl(QString::fromLatin1(address)).host().toLatin1();
   socket.write("GET " + address + " HTTP/1.1\r\nHost: " + host + "\r\n\r\n");
   QByteArray answer;
-  waitUntil(
+  const bool closed = waitUntil(
       [&] {
         answer += socket.readAll();
         return socket.state() == QAbstractSocket::UnconnectedState;
       },
       10000);
+  if (!closed) return {};
   return answer + socket.readAll();
 }
 

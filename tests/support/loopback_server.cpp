@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <memory>
@@ -20,6 +22,33 @@ void resetConnection(QTcpSocket* socket) {
   setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now,
              sizeof now);
   socket->abort();
+}
+
+// Whether the client's system has acknowledged every byte written: Qt holds none back and the
+// kernel's send queue, which keeps each byte until its acknowledgement, is empty.
+bool allBytesTaken(QTcpSocket* socket) {
+  if (socket->bytesToWrite() > 0) return false;
+  int unacknowledged = 0;
+  return ioctl(static_cast<int>(socket->socketDescriptor()), SIOCOUTQ, &unacknowledged) == 0 &&
+         unacknowledged == 0;
+}
+
+// A reset throws away what the server's system has not sent yet, but not what the client's
+// has acknowledged: that waits in its receive queue, and a read takes it before the reset.
+// So the reset goes once every byte is acknowledged, asked every millisecond.
+void resetOnceTaken(QTcpSocket* socket) {
+  socket->flush();
+  auto* poll = new QTimer(socket);
+  poll->setInterval(1);
+  QObject::connect(poll, &QTimer::timeout, socket, [socket, poll] {
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+      poll->stop();  // the client went first: nothing is left to reset
+    } else if (allBytesTaken(socket)) {
+      poll->stop();
+      resetConnection(socket);
+    }
+  });
+  poll->start();
 }
 
 }  // namespace
@@ -67,12 +96,7 @@ void LoopbackServer::send(QTcpSocket* socket, const Reply& reply) {
     if (reply.floodTo > 0) {
       flood(s, reply.floodTo - reply.bytes.size());
     } else if (reply.resetAfter) {
-      s->flush();
-      // Late enough for the bytes to have arrived on the other side first.
-      QPointer<QTcpSocket> guarded(s);
-      QTimer::singleShot(50, s, [guarded] {
-        if (guarded) resetConnection(guarded);
-      });
+      resetOnceTaken(s);
     } else if (reply.closeAfter) {
       s->disconnectFromHost();
     } else {
@@ -118,6 +142,13 @@ void LoopbackServer::flood(QTcpSocket* socket, qint64 remaining) {
     disconnect(*connection);
     flood(guarded, *left);
   });
+}
+
+int LoopbackServer::openConnections() const {
+  int open = 0;
+  for (const QTcpSocket* socket : findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly))
+    if (socket->state() != QAbstractSocket::UnconnectedState) ++open;
+  return open;
 }
 
 void LoopbackServer::closeHeld() {

@@ -21,7 +21,7 @@ struct Reply {
   bool closeAfter = true;
   // Close as soon as the connection is accepted, reading and sending nothing.
   bool closeAtOnce = false;
-  // Reset the connection (RST, not FIN) a moment after the bytes have been sent.
+  // Reset the connection (RST, not FIN) once the client's system has taken all the bytes.
   bool resetAfter = false;
   // Send the bytes in pieces of this size, one every trickleIntervalMs (0: all at once).
   int trickleChunk = 0;
@@ -49,6 +49,9 @@ class LoopbackServer : public QObject {
   // Closes the connections whose replies were told to stay open.
   void closeHeld();
   int connections() const { return connections_; }
+  // The accepted connections still open on the server's side. Before the server closes one
+  // itself, it reaching 0 says the client has closed its own.
+  int openConnections() const;
   // Runs the event loop until `count` requests have arrived or the time is up.
   bool waitForRequests(int count, int timeoutMs = 5000);
 

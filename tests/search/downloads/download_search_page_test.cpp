@@ -68,7 +68,7 @@ QByteArray moveSliderTo(Fixture& t, int value) {
   const int before = t.server.requests().size();
   named<QSlider>(downloads, "Slider3")->setValue(value);
   if (!t.server.waitForRequests(before + 1)) return {};
-  waitUntil([&] { return !downloads->statusTimer().isActive(); });
+  if (!waitUntil([&] { return !downloads->statusTimer().isActive(); })) return {};
   return t.server.requests().last();
 }
 
@@ -400,7 +400,11 @@ class DownloadSearchTest : public QObject {
              std::string("/%2Fwww.cat.test%2Fprogram%2F3.html?pid=3&destUrl=http%3A%2F%2Fwww.cat."
                          "test%2Fprogram%2F3.html"));
     QVERIFY(waitUntil([&] { return !t.urls.opened.isEmpty(); }));
-    QTest::qWait(50);
+    // Nothing is left that could open another: the link socket is closed, no wait window
+    // waits, and the server holds no connection that could still answer.
+    QCOMPARE((*named<HttpExchange>(t.page, "DownSock")).stateCode(), 0);
+    QVERIFY(!waitWindowShown(t.page.get()));
+    QVERIFY(waitUntil([&] { return t.server.openConnections() == 0; }));
     QCOMPARE(t.urls.opened, QStringList({"http://dl.test/last.zip"}));
     QVERIFY(t.server.requests().last().contains("%2F3.html?pid=3&"));
   }
@@ -411,7 +415,9 @@ class DownloadSearchTest : public QObject {
     QTest::mouseDClick(named<QTreeWidget>(t.page, "ListView3")->viewport(), Qt::LeftButton);
     QTest::keyClick(named<QTreeWidget>(t.page, "ListView3"), Qt::Key_Return);
     QVERIFY(!t.page->waitWindow());
-    QTest::qWait(20);
+    // A resolution starts its socket at once: none began.
+    QCOMPARE(t.page->resolvingPath(), std::string());
+    QCOMPARE((*named<HttpExchange>(t.page, "DownSock")).stateCode(), 0);
     QCOMPARE(t.server.connections(), 0);
   }
 

@@ -53,7 +53,7 @@ QByteArray moveSliderTo(Fixture& t, int value) {
   const int before = t.server.requests().size();
   named<QSlider>(files, "Slider4")->setValue(value);
   if (!t.server.waitForRequests(before + 1)) return {};
-  waitUntil([&] { return !files->statusTimer().isActive(); });
+  if (!waitUntil([&] { return !files->statusTimer().isActive(); })) return {};
   return t.server.requests().last();
 }
 
@@ -202,7 +202,7 @@ class FileSearchTest : public QObject {
     t.server.queue(resultsPage(ftpFiles(20)));
     search(t, "file");
     t.server.queue(kNothingFound);
-    moveSliderTo(t, 2);
+    QVERIFY(!moveSliderTo(t, 2).isEmpty());
     QCOMPARE(t.messages.texts(), QStringList({"No site found", "No more site found"}));
     QVERIFY(!named<QSlider>(t.page, "Slider4")->isEnabled());
     QCOMPARE(named<QTreeWidget>(t.page, "ListView4")->topLevelItemCount(), 0);

@@ -60,7 +60,8 @@ QVariant evaluate(TestWindow& t, const QString& script) {
     answer = result;
     answered = true;
   });
-  waitUntil([&] { return answered; }, 10000);
+  if (!waitUntil([&] { return answered; }, 10000))
+    QTest::qFail(qPrintable("no answer to " + script), __FILE__, __LINE__);
   return answer;
 }
 
@@ -252,6 +253,7 @@ class ImageGalleryViewerTest : public QObject {
           "document.images.length + ' ' + (document.images[0] || {}).src + ' ' + "
           "document.scripts.length",
           QWebEngineScript::ApplicationWorld, [&](const QVariant& v) { shown = v; });
+      // Only a pause: an answer that never comes is no match, and the script is asked again.
       waitUntil([&] { return shown.isValid(); }, 2000);
       return shown.toString() == picture1;
     }, 60000));

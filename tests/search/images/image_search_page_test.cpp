@@ -78,7 +78,7 @@ QByteArray moveSliderTo(Fixture& t, int value) {
   const int before = t.server.requests().size();
   named<QSlider>(t.page, "Slider2")->setValue(value);
   if (!t.server.waitForRequests(before + 1)) return {};
-  waitUntil([&] { return !t.page->statusTimer().isActive(); });
+  if (!waitUntil([&] { return !t.page->statusTimer().isActive(); })) return {};
   return t.server.requests().last();
 }
 

@@ -61,7 +61,7 @@ QByteArray moveSliderTo(Fixture& t, int value) {
   const int before = t.server.requests().size();
   named<QSlider>(web, "Slider1")->setValue(value);
   if (!t.server.waitForRequests(before + 1)) return {};
-  waitUntil([&] { return !web->statusTimer().isActive(); });
+  if (!waitUntil([&] { return !web->statusTimer().isActive(); })) return {};
   return t.server.requests().last();
 }
 
@@ -228,9 +228,9 @@ class WebSearchTest : public QObject {
     QVERIFY(moveSliderTo(t, 10).contains("&start=270&"));
     QCOMPARE(window(named<QSlider>(web, "Slider1")), QStringLiteral("10-19"));
     QCOMPARE(named<QSlider>(web, "Slider1")->value(), 10);
-    moveSliderTo(t, 19);
+    QVERIFY(!moveSliderTo(t, 19).isEmpty());
     QCOMPARE(window(named<QSlider>(web, "Slider1")), QStringLiteral("19-28"));
-    for (int v = 28; v <= 91; v += 9) moveSliderTo(t, v);
+    for (int v = 28; v <= 91; v += 9) QVERIFY(!moveSliderTo(t, v).isEmpty());
     QCOMPARE(window(named<QSlider>(web, "Slider1")), QStringLiteral("91-100"));
     QVERIFY(moveSliderTo(t, 100).contains("&start=2970&"));
     QCOMPARE(window(named<QSlider>(web, "Slider1")), QStringLiteral("91-100"));
@@ -243,9 +243,9 @@ class WebSearchTest : public QObject {
     t.server.defaultReply = resultsPage("2,850");
     search(t, "pkg");
     WebSearchPage* web = t.page.get();
-    for (int v = 10; v <= 82; v += 9) moveSliderTo(t, v);
+    for (int v = 10; v <= 82; v += 9) QVERIFY(!moveSliderTo(t, v).isEmpty());
     QCOMPARE(window(named<QSlider>(web, "Slider1")), QStringLiteral("82-91"));
-    moveSliderTo(t, 91);
+    QVERIFY(!moveSliderTo(t, 91).isEmpty());
     QCOMPARE(window(named<QSlider>(web, "Slider1")), QStringLiteral("82-95"));
   }
 
@@ -288,7 +288,7 @@ class WebSearchTest : public QObject {
     t.server.defaultReply = resultsPage("3,000");
     search(t, "pkg");
     QSlider* slider = named<QSlider>(t.page, "Slider1");
-    moveSliderTo(t, 7);
+    QVERIFY(!moveSliderTo(t, 7).isEmpty());
     QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), slider->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(slider, &hover);
     QCOMPARE(slider->toolTip(), QStringLiteral("7"));

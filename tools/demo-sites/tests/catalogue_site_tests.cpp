@@ -262,9 +262,11 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"unknown_program", kHost,
                   "/%2Fcatalogue.demo.test%2Fprogram%2Fnosuch.html?pid=1&destUrl=x",
                   "HTTP/1.1 404", "nosuch"},
-        RouteCase{"page_zero", kHost, "/3120-20-0-0-5.html?qt=alpha&ca=20", "HTTP/1.1 404", ""},
+        // Pages are counted from 1: these are no results pages but unknown ones.
+        RouteCase{"page_zero", kHost, "/3120-20-0-0-5.html?qt=alpha&ca=20", "HTTP/1.1 404",
+                  "has no page /3120-20-0-0-5.html."},
         RouteCase{"page_not_a_number", kHost, "/3120-20-0-x-5.html?qt=alpha&ca=20",
-                  "HTTP/1.1 404", ""},
+                  "HTTP/1.1 404", "has no page /3120-20-0-x-5.html."},
         RouteCase{"catalogue_elsewhere", kHost, "/elsewhere", "HTTP/1.1 404", "/elsewhere"},
         RouteCase{"file", "127.0.0.1", "/files/pkg03.txt", "HTTP/1.1 200",
                   "\r\nContent-Disposition: attachment; filename=\"pkg03.txt\"\r\n"},

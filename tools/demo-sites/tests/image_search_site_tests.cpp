@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"picture", "/pictures/pkg03.svg", "HTTP/1.1 200", "image/svg+xml",
                   "width=\"400\" height=\"300\""},
         RouteCase{"image_page", "/imgres?imgurl=http://images.demo.test/pictures/pkg03.svg",
-                  "HTTP/1.1 302", "Location: http://images.demo.test/pictures/pkg03.svg", ""},
+                  "HTTP/1.1 302", "\r\nLocation: http://images.demo.test/pictures/pkg03.svg\r\n",
+                  "moved to <a href=\"http://images.demo.test/pictures/pkg03.svg\">"},
         RouteCase{"front_page", "/", "HTTP/1.1 200", "text/html", "action=/images"},
         RouteCase{"unknown", "/elsewhere", "HTTP/1.1 404", "text/html", "/elsewhere"}),
     [](const auto& info) { return std::string(info.param.label); });
