@@ -13,7 +13,8 @@ inline constexpr std::string_view kNoFoundCount = "0";
 inline constexpr std::string_view kNoSearchTime = "0.0 Second/s";
 
 // The found count and search time that a search site writes on a result page, and the paging
-// they give.
+// they give. The web and image sites write the same count line, so both tabs read it here, in
+// the core they share, rather than one tab's folder including the other's.
 struct ResultCount {
   std::string foundCount;  // as the page writes it, thousands separators included
   std::string searchTime;  // with " Second/s"
