@@ -3,6 +3,7 @@
 #include "gateway/address_policy.h"
 #include "gateway/client_connections.h"
 #include "gateway/gateway_fault.h"
+#include "site-layouts/http_message.h"
 
 #include <QList>
 #include <QNetworkProxy>
@@ -90,20 +91,8 @@ std::optional<Authority> splitAuthority(const QByteArray& authority) {
   return Authority{QString::fromLatin1(host).toLower(), std::move(port)};
 }
 
-// The head's lines up to its empty line, without their line ends; nothing when there is no
-// empty line.
-std::optional<QList<QByteArray>> headLines(const QByteArray& head) {
-  QList<QByteArray> lines;
-  qsizetype start = 0;
-  for (;;) {
-    const qsizetype end = head.indexOf('\n', start);
-    if (end < 0) return {};
-    QByteArray line = head.mid(start, end - start);
-    if (line.endsWith('\r')) line.chop(1);
-    start = end + 1;
-    if (line.isEmpty()) return lines;
-    lines.append(std::move(line));
-  }
+QByteArray bytes(std::string_view text) {
+  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // Headers for this hop only, which the gateway does not pass on.
@@ -454,11 +443,13 @@ QString Relay::statusForLog() const {
 }  // namespace
 
 std::optional<OriginRequest> originFormRequest(const QByteArray& head) {
-  const std::optional<QList<QByteArray>> lines = headLines(head);
-  if (!lines || lines->isEmpty()) return {};
-  const QList<QByteArray> parts = lines->front().split(' ');
-  if (parts.size() != 3 || !isToken(parts[0]) || !isHttpVersion(parts[2])) return {};
-  const QByteArray& target = parts[1];
+  const std::optional<sites::RequestHead> read = sites::readRequestHead(
+      std::string_view(head.constData(), static_cast<std::size_t>(head.size())));
+  if (!read || !read->complete) return {};
+  const QByteArray method = bytes(read->method);
+  const QByteArray version = bytes(read->version);
+  if (!isToken(method) || !isHttpVersion(version)) return {};
+  const QByteArray target = bytes(read->target);
   if (!target.left(7).toLower().startsWith("http://")) return {};
   if (std::any_of(target.begin(), target.end(), isControl)) return {};
 
@@ -487,8 +478,8 @@ std::optional<OriginRequest> originFormRequest(const QByteArray& head) {
 
   QByteArray fields;
   bool hasHost = false;
-  for (qsizetype i = 1; i < lines->size(); ++i) {
-    const QByteArray& line = lines->at(i);
+  for (const std::string_view headerLine : read->headerLines) {
+    const QByteArray line = bytes(headerLine);
     const qsizetype colon = line.indexOf(':');
     // A folded line starts with a blank and so has no name.
     if (colon <= 0 || !isToken(line.left(colon))) return {};
@@ -498,7 +489,7 @@ std::optional<OriginRequest> originFormRequest(const QByteArray& head) {
     if (name == "host") hasHost = true;
     if (!isHopHeader(name)) fields += line + "\r\n";
   }
-  request.head = parts[0] + ' ' + path + ' ' + parts[2] + "\r\n";
+  request.head = method + ' ' + path + ' ' + version + "\r\n";
   if (!hasHost) request.head += "Host: " + authorityText + "\r\n";
   request.head += fields + "Connection: close\r\n\r\n";
   return request;

@@ -30,9 +30,8 @@ std::string_view takeLine(std::string_view& rest) {
   return line;
 }
 
-std::string hostHeader(std::string_view headers) {
-  while (!headers.empty()) {
-    const std::string_view line = takeLine(headers);
+std::string hostHeader(const std::vector<std::string_view>& headerLines) {
+  for (const std::string_view line : headerLines) {
     const std::size_t colon = line.find(':');
     if (colon != std::string_view::npos &&
         lowerAscii(trimBlanks(line.substr(0, colon))) == "host") {
@@ -71,20 +70,39 @@ std::optional<std::size_t> requestHeadLength(std::string_view received) {
   return std::nullopt;
 }
 
-std::optional<Request> parseRequestHead(std::string_view head) {
+std::optional<RequestHead> readRequestHead(std::string_view head) {
   std::string_view rest = head;
   const std::string_view requestLine = takeLine(rest);
-  const std::size_t firstBlank = requestLine.find(' ');
-  const std::size_t lastBlank = requestLine.rfind(' ');
-  if (firstBlank == std::string_view::npos || lastBlank == firstBlank) return std::nullopt;
-  const std::string_view version = requestLine.substr(lastBlank + 1);
-  std::string_view target = requestLine.substr(firstBlank + 1, lastBlank - firstBlank - 1);
-  if (version.substr(0, 5) != "HTTP/" || target.empty() || target.find(' ') != target.npos) {
+  const std::size_t first = requestLine.find(' ');
+  const std::size_t second =
+      first == std::string_view::npos ? first : requestLine.find(' ', first + 1);
+  if (second == std::string_view::npos ||
+      requestLine.find(' ', second + 1) != std::string_view::npos) {
     return std::nullopt;
   }
+  RequestHead read;
+  read.method = requestLine.substr(0, first);
+  read.target = requestLine.substr(first + 1, second - first - 1);
+  read.version = requestLine.substr(second + 1);
+  while (!rest.empty()) {
+    const bool ended = rest.find('\n') != std::string_view::npos;
+    const std::string_view line = takeLine(rest);
+    if (line.empty()) {
+      read.complete = ended;
+      break;
+    }
+    read.headerLines.push_back(line);
+  }
+  return read;
+}
+
+std::optional<Request> parseRequestHead(std::string_view head) {
+  const std::optional<RequestHead> read = readRequestHead(head);
+  if (!read || read->version.substr(0, 5) != "HTTP/" || read->target.empty()) return std::nullopt;
 
   Request request;
-  request.method = requestLine.substr(0, firstBlank);
+  request.method = read->method;
+  std::string_view target = read->target;
   std::string host;
   if (lowerAscii(target.substr(0, 7)) == "http://") {
     target.remove_prefix(7);
@@ -92,7 +110,7 @@ std::optional<Request> parseRequestHead(std::string_view head) {
     host = target.substr(0, pathStart);
     target = pathStart == std::string_view::npos ? std::string_view() : target.substr(pathStart);
   } else {
-    host = hostHeader(rest);
+    host = hostHeader(read->headerLines);
   }
   request.host = lowerAscii(withoutPort(host));
   if (request.host.empty()) return std::nullopt;

@@ -1,11 +1,13 @@
 #pragma once
-// The demo server's side of an HTTP/1.1 exchange: reading a request head and writing responses.
-// Every response asks for the connection to be closed; the close ends the response.
+// The server's side of an HTTP/1.1 exchange, for the demo sites and the gateway: reading a
+// request head and writing responses. Every response asks for the connection to be closed; the
+// close ends the response.
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace netskim::sites {
 
@@ -20,6 +22,22 @@ struct Request {
 // The length of the request head including the empty line that ends it ("\r\n\r\n", or a bare
 // "\n\n" from hand-typed requests), or nothing while the head is not complete.
 std::optional<std::size_t> requestHeadLength(std::string_view received);
+
+// A request head cut into its parts, each a view into the head's text.
+struct RequestHead {
+  std::string_view method;   // "GET", or empty
+  std::string_view target;   // "http://a.org/x", "/x", "a.org:443", or empty
+  std::string_view version;  // "HTTP/1.1", or whatever stands last on the request line
+  std::vector<std::string_view> headerLines;  // without their line ends, as they came
+  bool complete = false;  // a line feed ended the empty line that ends the head
+  bool operator==(const RequestHead&) const = default;
+};
+
+// Cuts a request head into lines at line feeds (one carriage return before a line feed goes with
+// it) up to its first empty line, or its end, and the request line at its blanks. Nothing when
+// the request line has not exactly two blanks. What each part must hold is for the reader of the
+// request to say.
+std::optional<RequestHead> readRequestHead(std::string_view head);
 
 // Reads a request head. The request line may carry an absolute target
 // ("GET http://www.google.com/search?q=x HTTP/1.1", as sent to a proxy), whose host then wins,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace netskim::sites {
 
 // Found by the test macros through the type's own namespace.
@@ -9,7 +11,35 @@ void PrintTo(const Request& request, std::ostream* out) {
   *out << request.method << " " << request.host << " " << request.target;
 }
 
+void PrintTo(const RequestHead& head, std::ostream* out) {
+  *out << "[" << head.method << "] [" << head.target << "] [" << head.version << "]";
+  for (const std::string_view line : head.headerLines) *out << " [" << line << "]";
+  *out << (head.complete ? " complete" : " cut");
+}
+
 namespace {
+
+// The reader under both the demo sites' requests and the gateway's relayed ones.
+TEST(ReadRequestHeadTest, CutsLinesAndTheRequestLine) {
+  const std::pair<std::string_view, std::optional<RequestHead>> cases[] = {
+      {"GET http://a.org/x HTTP/1.1\r\nHost: a.org\r\nX-A:  1 \n\n",
+       RequestHead{"GET", "http://a.org/x", "HTTP/1.1", {"Host: a.org", "X-A:  1 "}, true}},
+      // What follows the empty line is not the head's.
+      {"GET / HTTP/1.1\r\n\r\nHost: a\r\n", RequestHead{"GET", "/", "HTTP/1.1", {}, true}},
+      // An empty line still waiting for its line feed does not end the head.
+      {"GET / HTTP/1.1\r\nHost: a\r\n\r",
+       RequestHead{"GET", "/", "HTTP/1.1", {"Host: a"}, false}},
+      {"GET / HTTP/1.1\r\nHost: a", RequestHead{"GET", "/", "HTTP/1.1", {"Host: a"}, false}},
+      {" a.org:443 \r\n\r\n", RequestHead{"", "a.org:443", "", {}, true}},
+      {"GET /\r\n\r\n", std::nullopt},
+      {"GET  / HTTP/1.1\r\n\r\n", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [head, expected] : cases) {
+    SCOPED_TRACE(head);
+    EXPECT_EQ(readRequestHead(head), expected);
+  }
+}
 
 struct HeadLengthCase {
   std::string_view received;
