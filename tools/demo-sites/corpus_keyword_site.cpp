@@ -1,4 +1,4 @@
-#include "tools/demo-sites/keyword_site.h"
+#include "tools/demo-sites/corpus_keyword_site.h"
 
 #include <memory>
 #include <string>
@@ -11,7 +11,7 @@
 namespace netskim::demo {
 using namespace netskim::sites;
 
-SiteHandler keywordSite(const KeywordSiteLayout& layout, Corpus corpus) {
+SiteHandler corpusKeywordSite(const KeywordSiteLayout& layout, Corpus corpus) {
   auto shared = std::make_shared<const Corpus>(std::move(corpus));
   const SiteBrand brand{std::string("Demo ") + layout.name,
                         std::string("Demo ") + layout.name +

@@ -1,5 +1,5 @@
 // A plain keyword site, played from the corpus by its layout alone.
-#include "tools/demo-sites/keyword_site.h"
+#include "tools/demo-sites/corpus_keyword_site.h"
 
 #include "tests/site-layouts/news_site_layout.h"
 #include "tools/demo-sites/tests/demo_corpus_fixture.h"
@@ -17,8 +17,8 @@ std::string answer(const SiteHandler& site, const std::string& target) {
 // The page asked for holds that page's matches in corpus order, with the count of all and the
 // demo's time for the words; past the last match, and for no match, the site says nothing was
 // found.
-TEST(KeywordSite, AnswersASearchFromItsLayout) {
-  const SiteHandler site = keywordSite(test::kNewsLayout, testing::alphaBetaCorpus());
+TEST(CorpusKeywordSite, AnswersASearchFromItsLayout) {
+  const SiteHandler site = corpusKeywordSite(test::kNewsLayout, testing::alphaBetaCorpus());
   const std::string first = answer(site, "/news?q=beta");
   EXPECT_TRUE(first.starts_with("HTTP/1.1 200 OK\r\n")) << first;
   EXPECT_NE(first.find("<h1>Demo News Search</h1><p>Found 38 in " +
@@ -36,8 +36,8 @@ TEST(KeywordSite, AnswersASearchFromItsLayout) {
     EXPECT_NE(answer(site, target).find("<p>No news of"), std::string::npos) << target;
 }
 
-TEST(KeywordSite, AnswersItsFrontPageAndNothingElse) {
-  const SiteHandler site = keywordSite(test::kNewsLayout, testing::alphaBetaCorpus());
+TEST(CorpusKeywordSite, AnswersItsFrontPageAndNothingElse) {
+  const SiteHandler site = corpusKeywordSite(test::kNewsLayout, testing::alphaBetaCorpus());
   for (const char* front : {"/", "/index.html"})
     EXPECT_NE(answer(site, front).find("<form action=/news>"), std::string::npos) << front;
   EXPECT_TRUE(answer(site, "/search?q=beta").starts_with("HTTP/1.1 404 Not Found\r\n"));
