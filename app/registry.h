@@ -1,4 +1,9 @@
 #pragma once
+// The About box's seam to a Windows-style system registry, where "System Info..." looks up
+// the system information tool (system_info.h). Linux has no such registry: the program runs
+// with EmptyRegistry, a stand-in with no keys, so the button finds no tool and says so. The
+// interface is kept for the tests, whose fake registry holds keys and so checks the lookup
+// rules (which key first, values with and without their NUL, keys closed again).
 
 #include <cstdint>
 #include <optional>
@@ -34,7 +39,8 @@ class Registry {
   virtual void closeKey(KeyHandle key) = 0;
 };
 
-// The registry of a system that has none, such as Linux: every key is missing.
+// The registry of a system that has none, such as Linux: every key is missing. The program's
+// own (Services::registry).
 class EmptyRegistry final : public Registry {
  public:
   std::optional<KeyHandle> openKey(std::uint32_t, std::string_view, std::uint32_t) override {

@@ -159,6 +159,15 @@ Entry toolLocation(std::string bytes) {
   return Entry{kHkeyLocalMachine, kLocationKey, "MSINFO", {1, std::move(bytes)}};
 }
 
+// The program's registry on Linux: no tool, and no file is looked for.
+TEST(SystemInfoTool, IsNeverFoundInTheEmptyRegistry) {
+  EmptyRegistry registry;
+  bool asked = false;
+  const auto fileExists = [&](const std::string&) { return asked = true; };
+  EXPECT_EQ(findSystemInfoTool(registry, fileExists), std::nullopt);
+  EXPECT_FALSE(asked);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, SystemInfoTool,
     ::testing::Values(
