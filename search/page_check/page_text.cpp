@@ -225,20 +225,26 @@ void forEachSuffixKey(std::string_view text, std::vector<Index>& opens, Emit emi
 // ---- A stretch's segments, from its end ----
 
 struct Segment {
-  Index open;            // where its "<" stands in the page
-  Index length;          // its characters
-  Fingerprint text;      // of its characters
-  Fingerprint before;    // running sum of the row up to it (see SegmentRow)
+  Index open;              // where its "<" stands in the page
+  std::uint32_t symbol;    // of its characters' fingerprint (see symbolOf)
+  Fingerprint before;      // running sum of the row up to it (see SegmentRow)
 };
+
+std::uint32_t symbolOf(Fingerprint text) {
+  return static_cast<std::uint32_t>(mix(text.a * 0x9e3779b97f4a7c15ull ^ text.b) >> 32);
+}
 
 // The segments of a stretch from its end: at(0) ends with the stretch's ">". Segments are
 // taken off at that end (a removal) and added at either end (a join), and the fingerprint of
 // any first few is at hand: each segment at place v counts text * row^v, places running on
-// past both ends of what was first stored, and each keeps the sum of those before it.
+// past both ends of what was first stored, and each keeps the sum of those before it. A
+// segment's own fingerprint is not kept: it is the difference of two sums over row^v.
 class SegmentRow {
  public:
+  // Empty, its room given back (a row that once grew long is not kept long for a short one).
   void reset() {
-    begin_ = end_ = items_.size() / 2;
+    std::vector<Segment>().swap(items_);
+    begin_ = end_ = 0;
     sum_ = {};
     nearPower_ = nearInverse_ = farPower_ = {1, 1};
   }
@@ -251,42 +257,63 @@ class SegmentRow {
     const Fingerprint upTo = begin_ + count < end_ ? items_[begin_ + count].before : sum_;
     return times(sub(upTo, beforeBegin()), nearInverse_);
   }
+  // The fingerprint of the characters of at(0).
+  Fingerprint nearestText() const { return prefix(1); }
+  // Calls each(open, text) for every segment, from the nearest to the farthest or back.
+  template <class Each>
+  void forEachNearToFar(Each each) const {
+    Fingerprint inverse = nearInverse_;
+    for (std::size_t i = begin_; i < end_; ++i) {
+      each(items_[i].open, times(sub(afterItem(i), items_[i].before), inverse));
+      inverse = times(inverse, kBases.rowInverse);
+    }
+  }
+  template <class Each>
+  void forEachFarToNear(Each each) const {
+    if (empty()) return;
+    Fingerprint inverse = times(nearInverse_, rowPower(size() - 1, true));
+    for (std::size_t i = end_; i-- > begin_;) {
+      each(items_[i].open, times(sub(afterItem(i), items_[i].before), inverse));
+      inverse = times(inverse, kBases.row);
+    }
+  }
 
   // A segment further from the stretch's end than all others.
-  void pushFar(Index open, Index length, Fingerprint text) {
+  void pushFar(Index open, Fingerprint text) {
     if (end_ == items_.size()) items_.resize(std::max<std::size_t>(2, 2 * items_.size()));
-    items_[end_++] = {open, length, text, sum_};
+    items_[end_++] = {open, symbolOf(text), sum_};
     sum_ = add(sum_, times(text, farPower_));
     farPower_ = times(farPower_, kBases.row);
   }
   // A segment nearer the stretch's end than all others.
-  void pushNear(Index open, Index length, Fingerprint text) {
+  void pushNear(Index open, Fingerprint text) {
     if (begin_ == 0) makeRoomNear();
     const Fingerprint after = beforeBegin();
     nearPower_ = times(nearPower_, kBases.rowInverse);
     nearInverse_ = times(nearInverse_, kBases.row);
-    items_[--begin_] = {open, length, text, sub(after, times(text, nearPower_))};
+    items_[--begin_] = {open, symbolOf(text), sub(after, times(text, nearPower_))};
   }
   void dropNear(std::size_t count) {
     nearPower_ = times(nearPower_, rowPower(count));
     nearInverse_ = times(nearInverse_, rowPower(count, true));
-    begin_ += count;
+    begin_ += static_cast<Index>(count);
   }
 
  private:
   Fingerprint beforeBegin() const { return begin_ < end_ ? items_[begin_].before : sum_; }
+  Fingerprint afterItem(std::size_t i) const { return i + 1 < end_ ? items_[i + 1].before : sum_; }
   void makeRoomNear() {
     const std::size_t room = std::max<std::size_t>(2, size());
-    std::vector<Segment> grown(room + items_.size());
+    std::vector<Segment> grown(room + end_);
     std::copy(items_.begin() + begin_, items_.begin() + end_, grown.begin() + room + begin_);
     items_.swap(grown);
-    begin_ += room;
-    end_ += room;
+    begin_ += static_cast<Index>(room);
+    end_ += static_cast<Index>(room);
   }
 
   std::vector<Segment> items_;
-  std::size_t begin_ = 0;
-  std::size_t end_ = 0;
+  Index begin_ = 0;
+  Index end_ = 0;
   Fingerprint sum_;
   Fingerprint nearPower_{1, 1};    // row^(place of at(0))
   Fingerprint nearInverse_{1, 1};  // its inverse
@@ -354,10 +381,6 @@ class HashIndex {
   std::vector<Slot> slots_;
   std::size_t count_ = 0;
 };
-
-std::uint32_t symbolOf(Fingerprint text) {
-  return static_cast<std::uint32_t>(mix(text.a * 0x9e3779b97f4a7c15ull ^ text.b) >> 32);
-}
 
 // Lists threaded through a vector: `head` is the first member, each names its neighbours
 // through `prev` and `next`.
@@ -803,11 +826,13 @@ Index TagRemoval::newRow() {
   }
   const Index row = freeRows_.back();
   freeRows_.pop_back();
-  rows_[row].reset();
   return row;
 }
 
-void TagRemoval::freeRow(Index row) { freeRows_.push_back(row); }
+void TagRemoval::freeRow(Index row) {
+  rows_[row].reset();
+  freeRows_.push_back(row);
+}
 
 // A row of the stretch's own segments whose "<" stands before `end`, the nearest of them
 // ending there. Its own text is whole as long as it is alive.
@@ -824,7 +849,7 @@ Index TagRemoval::ownRow(Index stretch, Index end) {
   Index segmentEnd = end;
   for (std::size_t i = scratch_.size(); i-- > 0;) {
     const Index open = scratch_[i];
-    segments.pushFar(open, segmentEnd - open, fingerprintOf(open, segmentEnd));
+    segments.pushFar(open, fingerprintOf(open, segmentEnd));
     segmentEnd = open;
   }
   return row;
@@ -1000,44 +1025,36 @@ void TagRemoval::join(Index into, Index leftover, Index boundary) {
   const Index headEnd = ownSegments == 0     ? endOf(into)
                         : s.row == kNone     ? s.firstOpen
                                              : rows_[s.row].at(ownSegments - 1).open;
-  const Segment last = rows_[leftover].at(0);
-  Fingerprint text = last.text;
-  Index length = last.length;
+  const Index lastOpen = rows_[leftover].at(0).open;
+  Fingerprint text = rows_[leftover].nearestText();
   forEachKept(boundary, headEnd, [&](std::string_view piece) {
     for (const char c : piece) text = withCharacter(text, c);
-    length += static_cast<Index>(piece.size());
   });
   rows_[leftover].dropNear(1);
   if (ownSegments + 1 <= rows_[leftover].size()) {
     SegmentRow& left = rows_[leftover];
-    left.pushNear(last.open, length, text);
+    left.pushNear(lastOpen, text);
     if (s.row == kNone) {
       // Its own segments, far to near, straight from the page.
       for (Index open = s.firstOpen; open != kNone;) {
         const void* next = std::memchr(text_.data() + open + 1, '<', endOf(into) - open - 1);
         const Index end = next ? static_cast<Index>(static_cast<const char*>(next) - text_.data())
                                : endOf(into);
-        left.pushNear(open, end - open, fingerprintOf(open, end));
+        left.pushNear(open, fingerprintOf(open, end));
         open = next ? end : kNone;
       }
     } else {
-      const SegmentRow& own = rows_[s.row];
-      for (std::size_t i = own.size(); i-- > 0;) {
-        const Segment& segment = own.at(i);
-        left.pushNear(segment.open, segment.length, segment.text);
-      }
+      rows_[s.row].forEachFarToNear(
+          [&](Index open, const Fingerprint& segment) { left.pushNear(open, segment); });
       freeRow(s.row);
     }
     stretches_[into].row = leftover;
   } else {
     if (s.row == kNone) stretches_[into].row = ownRow(into, endOf(into));
     SegmentRow& own = rows_[s.row];
-    const SegmentRow& left = rows_[leftover];
-    own.pushFar(last.open, length, text);
-    for (std::size_t i = 0; i < left.size(); ++i) {
-      const Segment& segment = left.at(i);
-      own.pushFar(segment.open, segment.length, segment.text);
-    }
+    own.pushFar(lastOpen, text);
+    rows_[leftover].forEachNearToFar(
+        [&](Index open, const Fingerprint& segment) { own.pushFar(open, segment); });
     freeRow(leftover);
   }
 }
@@ -1132,7 +1149,7 @@ void TagRemoval::clearHandle(Index node) {
 // The child of `node` whose edge begins with the row's next segment.
 Index TagRemoval::childAlong(Index node, const SegmentRow& row) {
   const Index depth = nodes_[node].depth;
-  const std::uint32_t symbol = symbolOf(row.at(depth).text);
+  const std::uint32_t symbol = row.at(depth).symbol;
   const auto length = static_cast<Index>(row.size());
   return children_.find(childKey(node, symbol), [&](Index child) {
     const Node& c = nodes_[child];
@@ -1240,7 +1257,7 @@ Index TagRemoval::split(Index node, Index depth, Fingerprint path) {
   clearHandle(node);
   const Index middle = newNode(parent, depth, nodes_[node].rep, symbol, path);
   setHandle(middle);
-  nodes_[node].symbol = symbolOf(pathOf(node).at(depth).text);
+  nodes_[node].symbol = pathOf(node).at(depth).symbol;
   linkChild(middle, node);
   setHandle(node);
   return middle;
@@ -1271,7 +1288,7 @@ void TagRemoval::place(Index stretch, Index node, Index depth) {
     return;
   }
   const Index leaf = newNode(node, static_cast<Index>(row.size()), stretch,
-                             symbolOf(row.at(depth).text), row.prefix(row.size()));
+                             row.at(depth).symbol, row.prefix(row.size()));
   setHandle(leaf);
   addStretchAt(stretch, leaf);
 }
