@@ -513,20 +513,20 @@ class TagRemoval {
   bool stopped() const { return stop_.load(std::memory_order_relaxed); }
   static constexpr Index kStepsBetweenLooks = 4096;
 
-  struct Stretch {
-    Index firstOpen = kNone;   // its first own "<"
-    Index prev = kNone;        // live stretches before and after it
-    Index next = kNone;
-    Index row = kNone;         // its segments, once text with a "<" has joined it
+  // What a stretch that text with a "<" has joined needs beyond what every stretch has
+  // (most never get one): its row, and its place in the trie.
+  struct Joined {
+    Index row = kNone;         // its segments
     Index node = kNone;        // where it ends in the trie, if it is in it
-    Index prevAtNode = kNone;
+    Index prevAtNode = kNone;  // the stretches that end there with it
     Index nextAtNode = kNone;
-    Index tagOpen = kNone;     // where the round's tag begins in it, found by its own text
-    Index round = 0;           // the round that found it ending with the tag
-    Index opens = 0;           // the "<" in its own text
-    Index keys = 0;            // where the keys of its own suffixes begin (see suffixKeys_)
-    bool live = true;
-    bool alone = false;        // its own text from its first "<" has a key no other shares
+  };
+  // A stretch the round found ending with the tag, and where the tag begins in its own text
+  // (when it has no row).
+  struct Found {
+    Index stretch;
+    Index tagOpen;
+    bool operator<(const Found& other) const { return stretch < other.stretch; }
   };
   // A trie node: the path from the root to it is the first `depth` segments of every stretch
   // in its subtree; `rep` is one of them, alive, whose row spells the path.
@@ -557,11 +557,25 @@ class TagRemoval {
   Fingerprint fingerprintOf(Index from, Index to) const;
 
   // Stretches.
+  Index opensOf(Index stretch) const { return keys_[stretch + 1] - keys_[stretch]; }
+  Index firstOpenOf(Index stretch) const {  // kNone when it has none
+    return opensOf(stretch) == 0 ? kNone : suffixOpens_[keys_[stretch + 1] - 1];
+  }
+  bool live(Index stretch) const { return nextLive_[stretch] == stretch; }
+  Index nextLive(Index stretch);  // the first live one at or after it
+  Index rowIndex(Index stretch) const {
+    return joinedOf_[stretch] == kNone ? kNone : joined_[joinedOf_[stretch]].row;
+  }
+  void setRow(Index stretch, Index row);
+  Index nodeOf(Index stretch) const {
+    return joinedOf_[stretch] == kNone ? kNone : joined_[joinedOf_[stretch]].node;
+  }
+  Joined& joined(Index stretch) { return joined_[joinedOf_[stretch]]; }
   void unlink(Index stretch);
   bool nextFront();
   Index newRow();
   void freeRow(Index row);
-  SegmentRow& rowOf(Index stretch) { return rows_[stretches_[stretch].row]; }
+  SegmentRow& rowOf(Index stretch) { return rows_[rowIndex(stretch)]; }
   Index ownRow(Index stretch, Index end);
 
   // The round.
@@ -572,10 +586,10 @@ class TagRemoval {
   const Fingerprint& tagFingerprint();
   bool endsWithTag(Index stretch);
   void join(Index into, Index leftover, Index boundary);
-  Index removeTag(Index stretch);
+  Index removeTag(Index stretch, Index tagOpen);
 
   // The trie.
-  const SegmentRow& pathOf(Index node) const { return rows_[stretches_[nodes_[node].rep].row]; }
+  const SegmentRow& pathOf(Index node) const { return rows_[rowIndex(nodes_[node].rep)]; }
   bool agrees(Index node, const SegmentRow& row, Index count) const {
     if (count == nodes_[node].depth) return nodes_[node].path == row.prefix(count);
     return pathOf(node).prefix(count) == row.prefix(count);
@@ -617,17 +631,25 @@ class TagRemoval {
   std::vector<Kept> kept_;       // by stretch
   std::vector<Index> nextKept_;  // union-finds over stretches: nextKept_[i] == i while it
   std::vector<Index> prevKept_;  // keeps something
-  std::vector<Stretch> stretches_;
+  // A union-find over stretches: nextLive_[i] == i while it is alive (not taken by a tag,
+  // nor passed by the front).
+  std::vector<Index> nextLive_;
+  std::vector<Index> joinedOf_;  // by stretch: its Joined, kNone until text joins it
+  std::vector<Joined> joined_;
+  std::vector<Index> freeJoined_;
+  std::vector<bool> alone_;   // by stretch: its own text from its first "<" has a key no
+                              // other shares
   Index tail_;
-  Index first_;               // the first live stretch
+  Index first_ = 0;           // no live stretch before it
   Index front_ = kNone;
   std::vector<SegmentRow> rows_;
   std::vector<Index> freeRows_;
 
   // The suffixes of the stretches' own texts that start at a "<": for the one of d segments
-  // of stretch i, its key at suffixKeys_[i.keys + d - 1] and where it begins at the same
-  // place of suffixOpens_. Those of d segments are grouped by key, for every stretch with at
+  // of stretch i, its key at suffixKeys_[keys_[i] + d - 1] and where it begins at the same
+  // place of suffixOpens_ (keys_[i + 1] - keys_[i] is how many "<" its own text holds). Those of d segments are grouped by key, for every stretch with at
   // least d, when a tag of d segments first needs them.
+  std::vector<Index> keys_;
   std::vector<std::uint64_t> suffixKeys_;
   std::vector<Index> suffixOpens_;
   std::vector<Index> byOpens_;   // the stretches with a "<", the most first
@@ -648,7 +670,7 @@ class TagRemoval {
   bool tagRowOwned_ = false;
   bool tagFingerprintKnown_ = false;
   Fingerprint tagFingerprint_;
-  std::vector<Index> found_;
+  std::vector<Found> found_;
   std::vector<Index> moved_;  // joined stretches to place anew in the trie
   std::vector<Index> path_;   // the trie nodes along the tag's path
   std::vector<Index> scratch_;
@@ -661,31 +683,23 @@ TagRemoval::TagRemoval(std::string_view text, const std::atomic<bool>& stop)
                                           std::memchr(at, '>', text.data() + size_ - at)));
        ++at)
     ++count;
-  stretches_.reserve(count + 1);
   kept_.reserve(count + 1);
   Index from = 0;
   for (Index i = 0; i < count; ++i) {
     const auto close = static_cast<Index>(
         static_cast<const char*>(std::memchr(text.data() + from, '>', size_ - from)) -
         text.data());
-    Stretch stretch;
-    if (const void* lt = std::memchr(text.data() + from, '<', close - from))
-      stretch.firstOpen = static_cast<Index>(static_cast<const char*>(lt) - text.data());
-    stretch.prev = i == 0 ? kNone : i - 1;
-    stretch.next = i + 1;
-    stretches_.push_back(stretch);
     kept_.push_back({from, close + 1});
     from = close + 1;
   }
-  Stretch tail;
-  tail.prev = count == 0 ? kNone : count - 1;
-  stretches_.push_back(tail);
   kept_.push_back({from, size_});
   tail_ = count;
-  first_ = 0;
   nextKept_.resize(count + 1);
   for (Index i = 0; i <= count; ++i) nextKept_[i] = i;
   prevKept_ = nextKept_;
+  nextLive_ = nextKept_;
+  joinedOf_.assign(count + 1, kNone);
+  alone_.assign(count + 1, false);
 
   // The keys of every suffix of a stretch's own text that starts at a "<".
   std::size_t opens = 0;
@@ -695,24 +709,26 @@ TagRemoval::TagRemoval(std::string_view text, const std::atomic<bool>& stop)
     ++opens;
   suffixKeys_.reserve(opens);
   suffixOpens_.reserve(opens);
+  keys_.assign(count + 2, 0);
   Index most = 0;
   for (Index i = 0; i < count; ++i) {
     if (i % kStepsBetweenLooks == 0 && stopped()) return;
-    Stretch& stretch = stretches_[i];
-    if (stretch.firstOpen == kNone) continue;
-    const std::string_view own =
-        text.substr(stretch.firstOpen, endOf(i) - stretch.firstOpen);
-    stretch.keys = static_cast<Index>(suffixKeys_.size());
-    forEachSuffixKey(own, scratch_, [&](Index offset, std::uint64_t key) {
-      suffixKeys_.push_back(key);
-      suffixOpens_.push_back(stretch.firstOpen + offset);
-    });
-    stretch.opens = static_cast<Index>(suffixKeys_.size()) - stretch.keys;
-    most = std::max(most, stretch.opens);
+    keys_[i] = static_cast<Index>(suffixKeys_.size());
+    const Index start = kept_[i].start;
+    const void* lt = std::memchr(text.data() + start, '<', endOf(i) - start);
+    if (!lt) continue;
+    const auto firstOpen = static_cast<Index>(static_cast<const char*>(lt) - text.data());
+    forEachSuffixKey(text.substr(firstOpen, endOf(i) - firstOpen), scratch_,
+                     [&](Index offset, std::uint64_t key) {
+                       suffixKeys_.push_back(key);
+                       suffixOpens_.push_back(firstOpen + offset);
+                     });
+    most = std::max(most, static_cast<Index>(suffixKeys_.size()) - keys_[i]);
   }
+  keys_[count] = keys_[count + 1] = static_cast<Index>(suffixKeys_.size());
   // Sorted by how many "<" they hold, by counting.
   atLeast_.assign(most + 2, 0);
-  for (Index i = 0; i < count; ++i) ++atLeast_[stretches_[i].opens];
+  for (Index i = 0; i < count; ++i) ++atLeast_[opensOf(i)];
   for (Index d = most; d-- > 1;) atLeast_[d] += atLeast_[d + 1];
   atLeast_[0] = 0;
   byOpens_.resize(most == 0 ? 0 : atLeast_[1]);
@@ -720,7 +736,7 @@ TagRemoval::TagRemoval(std::string_view text, const std::atomic<bool>& stop)
     std::vector<Index> next(most + 2, 0);
     for (Index d = 1; d <= most; ++d) next[d] = atLeast_[d + 1];
     for (Index i = 0; i < count; ++i)
-      if (stretches_[i].opens > 0) byOpens_[next[stretches_[i].opens]++] = i;
+      if (opensOf(i) > 0) byOpens_[next[opensOf(i)]++] = i;
   }
   nodes_.emplace_back();  // the root
 }
@@ -737,13 +753,12 @@ OwnSuffixes& TagRemoval::level(Index segments) {
     std::sort(scratch_.begin(), scratch_.end());
     suffixes.reserve(scratch_.size());
     for (const Index i : scratch_) {
-      const Stretch& stretch = stretches_[i];
-      if (!stretch.live || stretch.row != kNone) continue;
-      const Index at = stretch.keys + segments - 1;
+      if (!live(i) || rowIndex(i) != kNone) continue;
+      const Index at = keys_[i] + segments - 1;
       suffixes.add(suffixKeys_[at], i, suffixOpens_[at]);
     }
     suffixes.build([&](Index stretch, Index) {
-      if (stretches_[stretch].opens == segments) stretches_[stretch].alone = true;
+      if (opensOf(stretch) == segments) alone_[stretch] = true;
     });
   }
   return *levels_[segments];
@@ -800,17 +815,45 @@ Fingerprint TagRemoval::fingerprintOf(Index from, Index to) const {
   return fingerprint;
 }
 
+Index TagRemoval::nextLive(Index stretch) {
+  Index root = stretch;
+  while (nextLive_[root] != root) root = nextLive_[root];
+  while (stretch != root) {
+    const Index up = nextLive_[stretch];
+    nextLive_[stretch] = root;
+    stretch = up;
+  }
+  return root;
+}
+
 void TagRemoval::unlink(Index stretch) {
-  unlinkFrom(stretches_, first_, stretch, &Stretch::prev, &Stretch::next);
-  stretches_[stretch].live = false;
+  nextLive_[stretch] = stretch + 1;
+  const Index j = joinedOf_[stretch];
+  if (j == kNone) return;
+  joinedOf_[stretch] = kNone;
+  joined_[j] = Joined{};
+  freeJoined_.push_back(j);
+}
+
+void TagRemoval::setRow(Index stretch, Index row) {
+  if (joinedOf_[stretch] == kNone) {
+    if (row == kNone) return;
+    if (freeJoined_.empty()) {
+      joinedOf_[stretch] = static_cast<Index>(joined_.size());
+      joined_.emplace_back();
+    } else {
+      joinedOf_[stretch] = freeJoined_.back();
+      freeJoined_.pop_back();
+    }
+  }
+  joined(stretch).row = row;
 }
 
 // The first live stretch with a "<" becomes the front; those before it are kept as they are,
 // as nothing before them can change any more.
 bool TagRemoval::nextFront() {
-  while (first_ != tail_) {
-    const Stretch& stretch = stretches_[first_];
-    if (stretch.row != kNone || stretch.firstOpen != kNone) {
+  for (first_ = nextLive(first_); first_ != tail_; first_ = nextLive(first_ + 1)) {
+    if (rowIndex(first_) != kNone || opensOf(first_) != 0) {
       front_ = first_;
       return true;
     }
@@ -838,9 +881,8 @@ void TagRemoval::freeRow(Index row) {
 // ending there. Its own text is whole as long as it is alive.
 Index TagRemoval::ownRow(Index stretch, Index end) {
   const Index row = newRow();
-  const Stretch& s = stretches_[stretch];
   scratch_.clear();
-  for (Index at = s.firstOpen; at != kNone && at < end;) {
+  for (Index at = firstOpenOf(stretch); at != kNone && at < end;) {
     scratch_.push_back(at);
     const void* next = std::memchr(text_.data() + at + 1, '<', end - at - 1);
     at = next ? static_cast<Index>(static_cast<const char*>(next) - text_.data()) : kNone;
@@ -868,13 +910,14 @@ std::string TagRemoval::run() {
 
 void TagRemoval::round() {
   ++round_;
-  const Stretch& front = stretches_[front_];
+  const Index frontRow = rowIndex(front_);
   // The tag: the front from its first "<" to its end.
-  if (front.row == kNone) {
-    tagText_ = text_.substr(front.firstOpen, endOf(front_) - front.firstOpen);
+  if (frontRow == kNone) {
+    const Index firstOpen = firstOpenOf(front_);
+    tagText_ = text_.substr(firstOpen, endOf(front_) - firstOpen);
   } else {
     // Gathered back from the front's own text to where its first "<" is kept.
-    const Index open = rows_[front.row].at(rows_[front.row].size() - 1).open;
+    const Index open = rows_[frontRow].at(rows_[frontRow].size() - 1).open;
     scratch_.clear();
     for (Index s = front_;; s = prevKept(s - 1)) {
       scratch_.push_back(s);
@@ -892,51 +935,52 @@ void TagRemoval::round() {
   tagRow_ = kNone;
   tagFingerprintKnown_ = false;
   // A joined front's row goes with it when it is removed, first of all.
-  if (front.row != kNone) tagFingerprint();
+  if (frontRow != kNone) tagFingerprint();
   found_.clear();
   moved_.clear();
   path_.clear();
 
   findByOwnText();
   if (nodes_[0].firstChild != kNone) walkTag();
-  if (stretches_[front_].round != round_) {
+  if (std::none_of(found_.begin(), found_.end(),
+                   [&](const Found& found) { return found.stretch == front_; })) {
     // The front always ends with its own tag; should a fingerprint have missed it, it still
     // goes, or the repetition would never end.
-    stretches_[front_].round = round_;
-    stretches_[front_].tagOpen = stretches_[front_].firstOpen;
-    if (stretches_[front_].node != kNone) removeStretchFromNode(front_);
-    found_.push_back(front_);
+    if (nodeOf(front_) != kNone) removeStretchFromNode(front_);
+    found_.push_back({front_, firstOpenOf(front_)});
   }
   if (!std::is_sorted(found_.begin(), found_.end())) std::sort(found_.begin(), found_.end());
 
   // First to last, each with what the ones before it left.
   for (std::size_t next = 0; next < found_.size();) {
     if (next % kStepsBetweenLooks == 0 && stopped()) return;
-    Index stretch = found_[next++];
+    Index stretch = found_[next].stretch;
+    Index tagOpen = found_[next++].tagOpen;
     Index carried = kNone;  // a leftover with a "<" on its way into `stretch`
     Index carriedBoundary = 0;  // the stretch after the one that left it
     for (;;) {
       if (carried != kNone) join(stretch, carried, carriedBoundary);
       carried = kNone;
-      const Index after = stretches_[stretch].next;
+      const Index after = nextLive(stretch + 1);
       const Index boundary = stretch + 1;
-      const Index leftover = removeTag(stretch);
+      const Index leftover = removeTag(stretch, tagOpen);
       if (after == tail_) {
         if (leftover != kNone) freeRow(leftover);
         break;
       }
-      if (stretches_[after].round == round_) {
+      if (next < found_.size() && found_[next].stretch == after) {
         // It ends with the tag as well: it is the next one found.
         carried = leftover;
         carriedBoundary = boundary;
         stretch = after;
-        ++next;
+        tagOpen = found_[next++].tagOpen;
         continue;
       }
       if (leftover == kNone) break;  // only a head: nothing new can end the next stretch
       join(after, leftover, boundary);
       if (endsWithTag(after)) {
         stretch = after;
+        tagOpen = kNone;  // it has a row
         continue;
       }
       moved_.push_back(after);
@@ -948,7 +992,7 @@ void TagRemoval::round() {
   for (std::size_t i = 0; i < moved_.size(); ++i) {
     if (i % kStepsBetweenLooks == 0 && stopped()) return;
     const Index stretch = moved_[i];
-    const Index from = stretches_[stretch].node;
+    const Index from = nodeOf(stretch);
     if (from != kNone) removeStretchFromNode(stretch);
     insert(stretch, from == kNone ? 0 : from);
     if (from != kNone) tidy(from);
@@ -959,42 +1003,35 @@ void TagRemoval::round() {
 
 // The stretches that end with the tag within their own text and have not been joined to.
 void TagRemoval::findByOwnText() {
-  Stretch& front = stretches_[front_];
   // Only a stretch with as many "<" or more can end with the tag in its own text.
   if (tagSegments_ >= atLeast_.size() || atLeast_[tagSegments_] == 0) return;
   OwnSuffixes& suffixes = level(tagSegments_);
   std::uint64_t key = 0;
-  if (front.row == kNone) {
-    if (front.alone) {
+  if (rowIndex(front_) == kNone) {
+    if (alone_[front_]) {
       // No other own text ends with the tag.
-      front.round = round_;
-      front.tagOpen = front.firstOpen;
-      found_.push_back(front_);
+      found_.push_back({front_, firstOpenOf(front_)});
       return;
     }
-    key = suffixKeys_[front.keys + tagSegments_ - 1];
+    key = suffixKeys_[keys_[front_] + tagSegments_ - 1];
   } else {
     forEachSuffixKey(tagText_, scratch_, [&](Index, std::uint64_t k) { key = k; });
   }
   suffixes.lookUp(key, [&](const OwnSuffixes::Suffix& suffix) {
-    Stretch& stretch = stretches_[suffix.stretch];
     // A joined stretch is found through the trie; a removed one is gone.
-    if (!stretch.live || stretch.row != kNone) return true;
+    if (!live(suffix.stretch) || rowIndex(suffix.stretch) != kNone) return true;
     if (endOf(suffix.stretch) - suffix.open != tagText_.size() ||
         std::memcmp(text_.data() + suffix.open, tagText_.data(), tagText_.size()) != 0)
       return false;  // a text that only shares the key with the tag
-    stretch.round = round_;
-    stretch.tagOpen = suffix.open;
-    found_.push_back(suffix.stretch);
+    found_.push_back({suffix.stretch, suffix.open});
     return true;
   });
 }
 
 const SegmentRow& TagRemoval::tagRow() {
   if (tagRow_ == kNone) {
-    const Stretch& front = stretches_[front_];
-    if (front.row != kNone) {
-      tagRow_ = front.row;
+    if (rowIndex(front_) != kNone) {
+      tagRow_ = rowIndex(front_);
     } else {
       tagRow_ = ownRow(front_, endOf(front_));
       tagRowOwned_ = true;
@@ -1020,11 +1057,12 @@ bool TagRemoval::endsWithTag(Index stretch) {
 // Puts the leftover row (of the stretch before `boundary`) before `into`: its nearest segment
 // and the head of `into` become one segment. The shorter row moves.
 void TagRemoval::join(Index into, Index leftover, Index boundary) {
-  const Stretch& s = stretches_[into];
-  const Index ownSegments = s.row == kNone ? s.opens : static_cast<Index>(rows_[s.row].size());
-  const Index headEnd = ownSegments == 0     ? endOf(into)
-                        : s.row == kNone     ? s.firstOpen
-                                             : rows_[s.row].at(ownSegments - 1).open;
+  const Index intoRow = rowIndex(into);
+  const Index ownSegments =
+      intoRow == kNone ? opensOf(into) : static_cast<Index>(rows_[intoRow].size());
+  const Index headEnd = ownSegments == 0 ? endOf(into)
+                        : intoRow == kNone ? firstOpenOf(into)
+                                          : rows_[intoRow].at(ownSegments - 1).open;
   const Index lastOpen = rows_[leftover].at(0).open;
   Fingerprint text = rows_[leftover].nearestText();
   forEachKept(boundary, headEnd, [&](std::string_view piece) {
@@ -1034,9 +1072,9 @@ void TagRemoval::join(Index into, Index leftover, Index boundary) {
   if (ownSegments + 1 <= rows_[leftover].size()) {
     SegmentRow& left = rows_[leftover];
     left.pushNear(lastOpen, text);
-    if (s.row == kNone) {
+    if (intoRow == kNone) {
       // Its own segments, far to near, straight from the page.
-      for (Index open = s.firstOpen; open != kNone;) {
+      for (Index open = firstOpenOf(into); open != kNone;) {
         const void* next = std::memchr(text_.data() + open + 1, '<', endOf(into) - open - 1);
         const Index end = next ? static_cast<Index>(static_cast<const char*>(next) - text_.data())
                                : endOf(into);
@@ -1044,14 +1082,14 @@ void TagRemoval::join(Index into, Index leftover, Index boundary) {
         open = next ? end : kNone;
       }
     } else {
-      rows_[s.row].forEachFarToNear(
+      rows_[intoRow].forEachFarToNear(
           [&](Index open, const Fingerprint& segment) { left.pushNear(open, segment); });
-      freeRow(s.row);
+      freeRow(intoRow);
     }
-    stretches_[into].row = leftover;
+    setRow(into, leftover);
   } else {
-    if (s.row == kNone) stretches_[into].row = ownRow(into, endOf(into));
-    SegmentRow& own = rows_[s.row];
+    if (intoRow == kNone) setRow(into, ownRow(into, endOf(into)));
+    SegmentRow& own = rowOf(into);
     own.pushFar(lastOpen, text);
     rows_[leftover].forEachNearToFar(
         [&](Index open, const Fingerprint& segment) { own.pushFar(open, segment); });
@@ -1061,26 +1099,24 @@ void TagRemoval::join(Index into, Index leftover, Index boundary) {
 
 // Takes the tag off the end of the stretch, which ends with it, and removes the stretch; its
 // leftover, when it holds a "<", is returned as a row (kNone when it is a head only).
-Index TagRemoval::removeTag(Index stretch) {
-  Stretch& s = stretches_[stretch];
-  Index open;
+Index TagRemoval::removeTag(Index stretch, Index tagOpen) {
+  Index open = tagOpen;
   Index leftover = kNone;
-  if (s.row != kNone) {
-    SegmentRow& row = rows_[s.row];
+  if (nodeOf(stretch) != kNone) removeStretchFromNode(stretch);
+  if (const Index own = rowIndex(stretch); own != kNone) {
+    SegmentRow& row = rows_[own];
     open = row.at(tagSegments_ - 1).open;
     row.dropNear(tagSegments_);
     if (row.empty() || stretch == front_) {
-      freeRow(s.row);
+      freeRow(own);
     } else {
-      leftover = s.row;
+      leftover = own;
     }
-    s.row = kNone;
-  } else {
-    open = s.tagOpen;
-    if (open > s.firstOpen) leftover = ownRow(stretch, open);
+    joined(stretch).row = kNone;
+  } else if (open > firstOpenOf(stretch)) {
+    leftover = ownRow(stretch, open);
   }
   removeText(open, stretch);
-  if (s.node != kNone) removeStretchFromNode(stretch);
   unlink(stretch);
   return leftover;
 }
@@ -1160,15 +1196,23 @@ Index TagRemoval::childAlong(Index node, const SegmentRow& row) {
 }
 
 void TagRemoval::addStretchAt(Index stretch, Index node) {
-  stretches_[stretch].node = node;
-  pushFront(stretches_, nodes_[node].stretches, stretch, &Stretch::prevAtNode,
-            &Stretch::nextAtNode);
+  Joined& j = joined(stretch);
+  j.node = node;
+  j.prevAtNode = kNone;
+  j.nextAtNode = nodes_[node].stretches;
+  if (j.nextAtNode != kNone) joined(j.nextAtNode).prevAtNode = stretch;
+  nodes_[node].stretches = stretch;
 }
 
 void TagRemoval::removeStretchFromNode(Index stretch) {
-  unlinkFrom(stretches_, nodes_[stretches_[stretch].node].stretches, stretch,
-             &Stretch::prevAtNode, &Stretch::nextAtNode);
-  stretches_[stretch].node = kNone;
+  Joined& j = joined(stretch);
+  if (j.prevAtNode == kNone) {
+    nodes_[j.node].stretches = j.nextAtNode;
+  } else {
+    joined(j.prevAtNode).nextAtNode = j.nextAtNode;
+  }
+  if (j.nextAtNode != kNone) joined(j.nextAtNode).prevAtNode = j.prevAtNode;
+  j.node = j.prevAtNode = j.nextAtNode = kNone;
 }
 
 // Follows the tag's segments from the root, noting the nodes passed; the subtree where they
@@ -1196,10 +1240,11 @@ void TagRemoval::takeSubtree(Index node) {
   while (!scratch_.empty()) {
     const Index n = scratch_.back();
     scratch_.pop_back();
-    for (Index s = nodes_[n].stretches; s != kNone; s = stretches_[s].nextAtNode) {
-      stretches_[s].node = kNone;
-      stretches_[s].round = round_;
-      found_.push_back(s);
+    for (Index s = nodes_[n].stretches; s != kNone;) {
+      Joined& j = joined(s);
+      j.node = kNone;
+      found_.push_back({s, kNone});
+      s = j.nextAtNode;
     }
     for (Index child = nodes_[n].firstChild; child != kNone; child = nodes_[child].nextSibling) {
       children_.erase(childKey(n, nodes_[child].symbol), child);
@@ -1244,7 +1289,7 @@ void TagRemoval::tidyPath() {
       tidy(node);
       continue;
     }
-    if (!stretches_[n.rep].live)
+    if (!live(n.rep))
       nodes_[node].rep = n.stretches != kNone ? n.stretches : nodes_[n.firstChild].rep;
   }
 }
