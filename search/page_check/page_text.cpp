@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <random>
 #include <string>
@@ -425,10 +426,8 @@ class OwnSuffixes {
   // Calls alone(stretch, open) for each suffix whose key no other has.
   template <class Alone>
   void build(Alone alone) {
-    std::size_t slots = 16;
-    while (slots < 2 * added_.size()) slots *= 2;
-    slots_.assign(slots, Slot{});
-    keys_.reserve(added_.size() / 2 + 1);
+    // Sized by the groups, not the suffixes: on a hostile page most suffixes share a few keys.
+    slots_.assign(16, Slot{});
     for (Added& a : added_) {
       a.key = groupOf(a.key, true);  // the key's place is taken by its group
       if (a.key == begin_.size()) begin_.push_back(0);
@@ -485,9 +484,22 @@ class OwnSuffixes {
         if (!add) return kNone;
         slot = {check, static_cast<Index>(keys_.size())};
         keys_.push_back(key);
-        return slot.group;
+        const Index group = slot.group;
+        if (2 * keys_.size() > slots_.size()) grow();
+        return group;
       }
       if (slot.check == check && keys_[slot.group] == key) return slot.group;
+    }
+  }
+
+  void grow() {
+    slots_.assign(2 * slots_.size(), Slot{});
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t group = 0; group < keys_.size(); ++group) {
+      const std::uint64_t key = keys_[group];
+      std::size_t at = mix(key ^ kBases.row.a) & mask;
+      while (slots_[at].group != kNone) at = (at + 1) & mask;
+      slots_[at] = {static_cast<std::uint32_t>(key >> 32), static_cast<Index>(group)};
     }
   }
 
@@ -642,7 +654,7 @@ class TagRemoval {
   Index tail_;
   Index first_ = 0;           // no live stretch before it
   Index front_ = kNone;
-  std::vector<SegmentRow> rows_;
+  std::deque<SegmentRow> rows_;  // in blocks: no copy of them all as they grow in number
   std::vector<Index> freeRows_;
 
   // The suffixes of the stretches' own texts that start at a "<": for the one of d segments
