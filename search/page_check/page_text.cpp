@@ -426,8 +426,11 @@ class OwnSuffixes {
   // Calls alone(stretch, open) for each suffix whose key no other has.
   template <class Alone>
   void build(Alone alone) {
-    // Sized by the groups, not the suffixes: on a hostile page most suffixes share a few keys.
-    slots_.assign(16, Slot{});
+    // Grown with the groups, not sized for every suffix: on a hostile page most suffixes
+    // share a few keys.
+    std::size_t slots = 16;
+    while (slots < added_.size() / 4) slots *= 2;
+    slots_.assign(slots, Slot{});
     for (Added& a : added_) {
       a.key = groupOf(a.key, true);  // the key's place is taken by its group
       if (a.key == begin_.size()) begin_.push_back(0);
