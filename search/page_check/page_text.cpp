@@ -426,10 +426,10 @@ class OwnSuffixes {
   // Calls alone(stretch, open) for each suffix whose key no other has.
   template <class Alone>
   void build(Alone alone) {
-    // Grown with the groups, not sized for every suffix: on a hostile page most suffixes
-    // share a few keys.
+    // Sized for the groups, not for every suffix: on a hostile page most suffixes share a
+    // few keys. Their share is guessed from a sample, the table growing should it be short.
     std::size_t slots = 16;
-    while (slots < added_.size() / 4) slots *= 2;
+    while (slots < 2 * guessGroups()) slots *= 2;
     slots_.assign(slots, Slot{});
     for (Added& a : added_) {
       a.key = groupOf(a.key, true);  // the key's place is taken by its group
@@ -488,15 +488,29 @@ class OwnSuffixes {
         slot = {check, static_cast<Index>(keys_.size())};
         keys_.push_back(key);
         const Index group = slot.group;
-        if (2 * keys_.size() > slots_.size()) grow();
+        if (2 * keys_.size() > slots_.size()) rehash(2 * slots_.size());
         return group;
       }
       if (slot.check == check && keys_[slot.group] == key) return slot.group;
     }
   }
 
-  void grow() {
-    slots_.assign(2 * slots_.size(), Slot{});
+  // How many groups the suffixes make, from as many distinct keys in an even sample of them.
+  std::size_t guessGroups() const {
+    constexpr std::size_t kSample = 1024;
+    if (added_.size() <= kSample) return added_.size();
+    std::vector<std::uint64_t> sample;
+    sample.reserve(kSample);
+    const std::size_t step = added_.size() / kSample;
+    for (std::size_t i = 0; i < kSample; ++i) sample.push_back(added_[i * step].key);
+    std::sort(sample.begin(), sample.end());
+    const auto distinct =
+        static_cast<std::size_t>(std::unique(sample.begin(), sample.end()) - sample.begin());
+    return added_.size() / kSample * distinct;
+  }
+  // The table made anew for `slots` slots.
+  void rehash(std::size_t slots) {
+    slots_.assign(slots, Slot{});
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t group = 0; group < keys_.size(); ++group) {
       const std::uint64_t key = keys_[group];
