@@ -279,6 +279,8 @@ class SegmentRow {
     }
   }
 
+  // Room for `count` segments in an empty row (most rows never grow).
+  void reserve(std::size_t count) { items_.resize(count); }
   // A segment further from the stretch's end than all others.
   void pushFar(Index open, Fingerprint text) {
     if (end_ == items_.size()) items_.resize(std::max<std::size_t>(2, 2 * items_.size()));
@@ -917,6 +919,7 @@ Index TagRemoval::ownRow(Index stretch, Index end) {
     at = next ? static_cast<Index>(static_cast<const char*>(next) - text_.data()) : kNone;
   }
   SegmentRow& segments = rows_[row];
+  segments.reserve(scratch_.size());
   Index segmentEnd = end;
   for (std::size_t i = scratch_.size(); i-- > 0;) {
     const Index open = scratch_[i];
