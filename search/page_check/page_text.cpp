@@ -204,7 +204,10 @@ std::uint64_t keyOf(std::string_view text) {
 }
 
 // Calls emit(offset, key) for each "<" of `text` (which starts with one), last to first, with
-// the key of the suffix that starts there: of its segments, in another drawn base.
+// the key of the suffix that starts there: of its segments, in another drawn base, cut to 32
+// bits (texts that share a key are told apart character by character where they are found).
+using SuffixKey = std::uint32_t;
+
 template <class Emit>
 void forEachSuffixKey(std::string_view text, std::vector<Index>& opens, Emit emit) {
   opens.clear();
@@ -218,7 +221,7 @@ void forEachSuffixKey(std::string_view text, std::vector<Index>& opens, Emit emi
   std::size_t end = text.size();
   for (std::size_t i = opens.size(); i-- > 0;) {
     key = addMod(mulMod(key, kBases.suffix), keyOf(text.substr(opens[i], end - opens[i])));
-    emit(opens[i], key);
+    emit(opens[i], static_cast<SuffixKey>(key));
     end = opens[i];
   }
 }
@@ -414,18 +417,14 @@ Index twoFattest(Index low, Index high) {
   return high & ~((Index{1} << bit) - 1);
 }
 
-// Every suffix of the stretches' own texts that starts at a "<", grouped by its key, each
-// group a run of one array.
+// The suffixes of the stretches' own texts that start at a "<" and have one number of
+// segments, grouped by key, each group a run of one array: a suffix is told by its stretch
+// alone, the number of segments giving where it begins.
 class OwnSuffixes {
  public:
-  struct Suffix {
-    Index stretch;
-    Index open;
-  };
-
   void reserve(std::size_t count) { added_.reserve(count); }
-  void add(std::uint64_t key, Index stretch, Index open) { added_.push_back({key, stretch, open}); }
-  // Calls alone(stretch, open) for each suffix whose key no other has.
+  void add(SuffixKey key, Index stretch) { added_.push_back({key, stretch}); }
+  // Calls alone(stretch) for each suffix whose key no other has.
   template <class Alone>
   void build(Alone alone) {
     // Sized for the groups, not for every suffix: on a hostile page most suffixes share a
@@ -450,50 +449,48 @@ class OwnSuffixes {
     for (const Added& a : added_) {
       const auto group = static_cast<std::size_t>(a.key);
       const std::size_t next = group + 1 < groups ? begin_[group + 1] : added_.size();
-      if (next - begin_[group] == 1) alone(a.stretch, a.open);
-      suffixes_[end_[group]++] = {a.stretch, a.open};
+      if (next - begin_[group] == 1) alone(a.stretch);
+      suffixes_[end_[group]++] = a.stretch;
     }
     std::vector<Added>().swap(added_);
   }
-  // Calls visit(suffix) for each suffix under the key; those it returns true for are dropped.
+  // Calls visit(stretch) for each suffix under the key; those it returns true for are dropped.
   template <class Visit>
-  void lookUp(std::uint64_t key, Visit visit) {
+  void lookUp(SuffixKey key, Visit visit) {
     const Index group = groupOf(key, false);
     if (group == kNone) return;
     Index kept = begin_[group];
     for (Index i = begin_[group]; i < end_[group]; ++i) {
-      const Suffix suffix = suffixes_[i];
-      if (!visit(suffix)) suffixes_[kept++] = suffix;
+      const Index stretch = suffixes_[i];
+      if (!visit(stretch)) suffixes_[kept++] = stretch;
     }
     end_[group] = kept;
   }
 
  private:
   struct Added {
-    std::uint64_t key;
+    SuffixKey key;
     Index stretch;
-    Index open;
   };
   struct Slot {
-    std::uint32_t check = 0;  // the key's high bits
+    SuffixKey key = 0;
     Index group = kNone;
   };
   // The key's group; a new one when `add` and the key has none, else kNone.
-  Index groupOf(std::uint64_t key, bool add) {
+  Index groupOf(SuffixKey key, bool add) {
     const std::size_t mask = slots_.size() - 1;
-    const auto check = static_cast<std::uint32_t>(key >> 32);
     // Placed by a per-run draw, so that no page can crowd the table.
     for (std::size_t at = mix(key ^ kBases.row.a) & mask;; at = (at + 1) & mask) {
       Slot& slot = slots_[at];
       if (slot.group == kNone) {
         if (!add) return kNone;
-        slot = {check, static_cast<Index>(keys_.size())};
+        slot = {key, static_cast<Index>(keys_.size())};
         keys_.push_back(key);
         const Index group = slot.group;
         if (2 * keys_.size() > slots_.size()) rehash(2 * slots_.size());
         return group;
       }
-      if (slot.check == check && keys_[slot.group] == key) return slot.group;
+      if (slot.key == key) return slot.group;
     }
   }
 
@@ -501,7 +498,7 @@ class OwnSuffixes {
   std::size_t guessGroups() const {
     constexpr std::size_t kSample = 1024;
     if (added_.size() <= kSample) return added_.size();
-    std::vector<std::uint64_t> sample;
+    std::vector<SuffixKey> sample;
     sample.reserve(kSample);
     const std::size_t step = added_.size() / kSample;
     for (std::size_t i = 0; i < kSample; ++i) sample.push_back(added_[i * step].key);
@@ -515,19 +512,19 @@ class OwnSuffixes {
     slots_.assign(slots, Slot{});
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t group = 0; group < keys_.size(); ++group) {
-      const std::uint64_t key = keys_[group];
+      const SuffixKey key = keys_[group];
       std::size_t at = mix(key ^ kBases.row.a) & mask;
       while (slots_[at].group != kNone) at = (at + 1) & mask;
-      slots_[at] = {static_cast<std::uint32_t>(key >> 32), static_cast<Index>(group)};
+      slots_[at] = {key, static_cast<Index>(group)};
     }
   }
 
   std::vector<Added> added_;
   std::vector<Slot> slots_;
-  std::vector<std::uint64_t> keys_;  // by group
+  std::vector<SuffixKey> keys_;  // by group
   std::vector<Index> begin_;         // by group: where its run begins
   std::vector<Index> end_;           // and where what is left of it ends
-  std::vector<Suffix> suffixes_;
+  std::vector<Index> suffixes_;
 };
 
 // ---- The cleaning ----
@@ -681,7 +678,7 @@ class TagRemoval {
   // place of suffixOpens_ (keys_[i + 1] - keys_[i] is how many "<" its own text holds). Those of d segments are grouped by key, for every stretch with at
   // least d, when a tag of d segments first needs them.
   std::vector<Index> keys_;
-  std::vector<std::uint64_t> suffixKeys_;
+  std::vector<SuffixKey> suffixKeys_;
   std::vector<Index> suffixOpens_;
   std::vector<Index> byOpens_;   // the stretches with a "<", the most first
   std::vector<Index> atLeast_;   // atLeast_[d]: how many have at least d
@@ -750,7 +747,7 @@ TagRemoval::TagRemoval(std::string_view text, const std::atomic<bool>& stop)
     if (!lt) continue;
     const auto firstOpen = static_cast<Index>(static_cast<const char*>(lt) - text.data());
     forEachSuffixKey(text.substr(firstOpen, endOf(i) - firstOpen), scratch_,
-                     [&](Index offset, std::uint64_t key) {
+                     [&](Index offset, SuffixKey key) {
                        suffixKeys_.push_back(key);
                        suffixOpens_.push_back(firstOpen + offset);
                      });
@@ -785,10 +782,9 @@ OwnSuffixes& TagRemoval::level(Index segments) {
     suffixes.reserve(scratch_.size());
     for (const Index i : scratch_) {
       if (!live(i) || rowIndex(i) != kNone) continue;
-      const Index at = keys_[i] + segments - 1;
-      suffixes.add(suffixKeys_[at], i, suffixOpens_[at]);
+      suffixes.add(suffixKeys_[keys_[i] + segments - 1], i);
     }
-    suffixes.build([&](Index stretch, Index) {
+    suffixes.build([&](Index stretch) {
       if (opensOf(stretch) == segments) alone_[stretch] = true;
     });
   }
@@ -1038,7 +1034,7 @@ void TagRemoval::findByOwnText() {
   // Only a stretch with as many "<" or more can end with the tag in its own text.
   if (tagSegments_ >= atLeast_.size() || atLeast_[tagSegments_] == 0) return;
   OwnSuffixes& suffixes = level(tagSegments_);
-  std::uint64_t key = 0;
+  SuffixKey key = 0;
   if (rowIndex(front_) == kNone) {
     if (alone_[front_]) {
       // No other own text ends with the tag.
@@ -1047,15 +1043,16 @@ void TagRemoval::findByOwnText() {
     }
     key = suffixKeys_[keys_[front_] + tagSegments_ - 1];
   } else {
-    forEachSuffixKey(tagText_, scratch_, [&](Index, std::uint64_t k) { key = k; });
+    forEachSuffixKey(tagText_, scratch_, [&](Index, SuffixKey k) { key = k; });
   }
-  suffixes.lookUp(key, [&](const OwnSuffixes::Suffix& suffix) {
+  suffixes.lookUp(key, [&](Index stretch) {
     // A joined stretch is found through the trie; a removed one is gone.
-    if (!live(suffix.stretch) || rowIndex(suffix.stretch) != kNone) return true;
-    if (endOf(suffix.stretch) - suffix.open != tagText_.size() ||
-        std::memcmp(text_.data() + suffix.open, tagText_.data(), tagText_.size()) != 0)
+    if (!live(stretch) || rowIndex(stretch) != kNone) return true;
+    const Index open = suffixOpens_[keys_[stretch] + tagSegments_ - 1];
+    if (endOf(stretch) - open != tagText_.size() ||
+        std::memcmp(text_.data() + open, tagText_.data(), tagText_.size()) != 0)
       return false;  // a text that only shares the key with the tag
-    found_.push_back({suffix.stretch, suffix.open});
+    found_.push_back({stretch, open});
     return true;
   });
 }
