@@ -265,23 +265,40 @@ class SegmentRow {
   }
   // The fingerprint of the characters of at(0).
   Fingerprint nearestText() const { return prefix(1); }
-  // Calls each(open, text) for every segment, from the nearest to the farthest or back.
-  template <class Each>
-  void forEachNearToFar(Each each) const {
-    Fingerprint inverse = nearInverse_;
-    for (std::size_t i = begin_; i < end_; ++i) {
-      each(items_[i].open, times(sub(afterItem(i), items_[i].before), inverse));
-      inverse = times(inverse, kBases.rowInverse);
+  // The segments of `near` put nearer the stretch's end than all of these, its farthest next
+  // to this row's nearest: their sums are those of `near` moved to their new places.
+  void prependNear(const SegmentRow& near) {
+    const std::size_t count = near.size();
+    if (count == 0) return;
+    if (begin_ < count) makeRoomNear(count);
+    const Fingerprint after = beforeBegin();
+    const Fingerprint nearPower = times(nearPower_, rowPower(count, true));
+    const Fingerprint scale = times(nearPower, near.nearInverse_);
+    for (std::size_t j = 0; j < count; ++j) {
+      const Segment& segment = near.items_[near.begin_ + j];
+      items_[begin_ - count + j] = {segment.open, segment.symbol,
+                                    sub(after, times(sub(near.sum_, segment.before), scale))};
     }
+    begin_ -= static_cast<Index>(count);
+    nearPower_ = nearPower;
+    nearInverse_ = times(nearInverse_, rowPower(count));
   }
-  template <class Each>
-  void forEachFarToNear(Each each) const {
-    if (empty()) return;
-    Fingerprint inverse = times(nearInverse_, rowPower(size() - 1, true));
-    for (std::size_t i = end_; i-- > begin_;) {
-      each(items_[i].open, times(sub(afterItem(i), items_[i].before), inverse));
-      inverse = times(inverse, kBases.row);
+  // The segments of `far` put further from the stretch's end than all of these.
+  void appendFar(const SegmentRow& far) {
+    const std::size_t count = far.size();
+    if (count == 0) return;
+    if (end_ + count > items_.size())
+      items_.resize(std::max<std::size_t>(end_ + count, 2 * items_.size()));
+    const Fingerprint scale = times(farPower_, far.nearInverse_);
+    const Fingerprint base = far.beforeBegin();
+    for (std::size_t j = 0; j < count; ++j) {
+      const Segment& segment = far.items_[far.begin_ + j];
+      items_[end_ + j] = {segment.open, segment.symbol,
+                          add(sum_, times(sub(segment.before, base), scale))};
     }
+    end_ += static_cast<Index>(count);
+    sum_ = add(sum_, times(sub(far.sum_, base), scale));
+    farPower_ = times(farPower_, times(far.farPower_, far.nearInverse_));
   }
 
   // Room for `count` segments in an empty row (most rows never grow).
@@ -309,9 +326,8 @@ class SegmentRow {
 
  private:
   Fingerprint beforeBegin() const { return begin_ < end_ ? items_[begin_].before : sum_; }
-  Fingerprint afterItem(std::size_t i) const { return i + 1 < end_ ? items_[i + 1].before : sum_; }
-  void makeRoomNear() {
-    const std::size_t room = std::max<std::size_t>(2, size());
+  void makeRoomNear(std::size_t atLeast = 2) {
+    const std::size_t room = std::max(atLeast, size());
     std::vector<Segment> grown(room + end_);
     std::copy(items_.begin() + begin_, items_.begin() + end_, grown.begin() + room + begin_);
     items_.swap(grown);
@@ -1113,8 +1129,7 @@ void TagRemoval::join(Index into, Index leftover, Index boundary) {
         open = next ? end : kNone;
       }
     } else {
-      rows_[intoRow].forEachFarToNear(
-          [&](Index open, const Fingerprint& segment) { left.pushNear(open, segment); });
+      left.prependNear(rows_[intoRow]);
       freeRow(intoRow);
     }
     setRow(into, leftover);
@@ -1122,8 +1137,7 @@ void TagRemoval::join(Index into, Index leftover, Index boundary) {
     if (intoRow == kNone) setRow(into, ownRow(into, endOf(into)));
     SegmentRow& own = rowOf(into);
     own.pushFar(lastOpen, text);
-    rows_[leftover].forEachNearToFar(
-        [&](Index open, const Fingerprint& segment) { own.pushFar(open, segment); });
+    own.appendFar(rows_[leftover]);
     freeRow(leftover);
   }
 }
