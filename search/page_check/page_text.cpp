@@ -729,16 +729,11 @@ TagRemoval::TagRemoval(std::string_view text, const std::atomic<bool>& stop)
                                           std::memchr(at, '>', text.data() + size_ - at)));
        ++at)
     ++count;
-  kept_.reserve(count + 1);
-  Index from = 0;
-  for (Index i = 0; i < count; ++i) {
-    const auto close = static_cast<Index>(
-        static_cast<const char*>(std::memchr(text.data() + from, '>', size_ - from)) -
-        text.data());
-    kept_.push_back({from, close + 1});
-    from = close + 1;
-  }
-  kept_.push_back({from, size_});
+  std::size_t opens = 0;
+  for (const char* at = text.data(); (at = static_cast<const char*>(
+                                          std::memchr(at, '<', text.data() + size_ - at)));
+       ++at)
+    ++opens;
   tail_ = count;
   nextKept_.resize(count + 1);
   for (Index i = 0; i <= count; ++i) nextKept_[i] = i;
@@ -747,30 +742,33 @@ TagRemoval::TagRemoval(std::string_view text, const std::atomic<bool>& stop)
   joinedOf_.assign(count + 1, kNone);
   alone_.assign(count + 1, false);
 
-  // The keys of every suffix of a stretch's own text that starts at a "<".
-  std::size_t opens = 0;
-  for (const char* at = text.data(); (at = static_cast<const char*>(
-                                          std::memchr(at, '<', text.data() + size_ - at)));
-       ++at)
-    ++opens;
+  // Each stretch, and the keys of every suffix of its own text that starts at a "<", in one
+  // pass while its text is at hand.
+  kept_.reserve(count + 1);
   suffixKeys_.reserve(opens);
   suffixOpens_.reserve(opens);
   keys_.assign(count + 2, 0);
   Index most = 0;
+  Index from = 0;
   for (Index i = 0; i < count; ++i) {
     if (i % kStepsBetweenLooks == 0 && stopped()) return;
+    const auto close = static_cast<Index>(
+        static_cast<const char*>(std::memchr(text.data() + from, '>', size_ - from)) -
+        text.data());
+    kept_.push_back({from, close + 1});
     keys_[i] = static_cast<Index>(suffixKeys_.size());
-    const Index start = kept_[i].start;
-    const void* lt = std::memchr(text.data() + start, '<', endOf(i) - start);
+    const void* lt = std::memchr(text.data() + from, '<', close - from);
+    from = close + 1;
     if (!lt) continue;
     const auto firstOpen = static_cast<Index>(static_cast<const char*>(lt) - text.data());
-    forEachSuffixKey(text.substr(firstOpen, endOf(i) - firstOpen), scratch_,
+    forEachSuffixKey(text.substr(firstOpen, from - firstOpen), scratch_,
                      [&](Index offset, SuffixKey key) {
                        suffixKeys_.push_back(key);
                        suffixOpens_.push_back(firstOpen + offset);
                      });
     most = std::max(most, static_cast<Index>(suffixKeys_.size()) - keys_[i]);
   }
+  kept_.push_back({from, size_});
   keys_[count] = keys_[count + 1] = static_cast<Index>(suffixKeys_.size());
   // Sorted by how many "<" they hold, by counting.
   atLeast_.assign(most + 2, 0);
