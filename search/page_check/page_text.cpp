@@ -50,7 +50,7 @@
 //   the end of that prefix, skipping stretches with nothing left through a union-find.
 // Memory is linear: seven 32-bit words for each stretch and two for each "<" (flat arrays),
 // and, only for a stretch that text with a "<" has joined, its row (24 bytes a segment) and
-// its trie nodes. On random "<>ab" text that is about 23 bytes a character at the peak.
+// its trie nodes. On random "<>ab" text that is about 22 bytes a character at the peak.
 //
 // Fingerprints are two independent polynomial hashes modulo 2^61-1 with bases drawn once per
 // run, so texts that differ are taken for equal with a chance of about 2^-100 per comparison;
