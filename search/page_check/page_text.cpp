@@ -693,8 +693,9 @@ class TagRemoval {
 
   // The suffixes of the stretches' own texts that start at a "<": for the one of d segments
   // of stretch i, its key at suffixKeys_[keys_[i] + d - 1] and where it begins at the same
-  // place of suffixOpens_ (keys_[i + 1] - keys_[i] is how many "<" its own text holds). Those of d segments are grouped by key, for every stretch with at
-  // least d, when a tag of d segments first needs them.
+  // place of suffixOpens_ (keys_[i + 1] - keys_[i] is how many "<" its own text holds).
+  // Those of d segments are grouped by key, for every stretch with at least d, when a tag of
+  // d segments first needs them.
   std::vector<Index> keys_;
   std::vector<SuffixKey> suffixKeys_;
   std::vector<Index> suffixOpens_;
