@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // How the literal repetition is computed without repeating it.
@@ -1044,6 +1045,13 @@ void TagRemoval::round() {
   }
   if (tagRowOwned_) freeRow(tagRow_);
   tagRowOwned_ = false;
+  // A round that took much of the page need not leave its lists' room to the rounds after it.
+  const auto giveBack = [](auto& list) {
+    if (list.capacity() > 4096) std::decay_t<decltype(list)>().swap(list);
+  };
+  giveBack(found_);
+  giveBack(moved_);
+  giveBack(path_);
 }
 
 // The stretches that end with the tag within their own text and have not been joined to.
