@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // How the literal repetition is computed without repeating it.
@@ -47,7 +49,9 @@
 //   with the most trailing zero bits), O(log n) however many branches it passes;
 // - what is kept of each stretch's own text is always a prefix of it; removing text moves
 //   the end of that prefix, skipping stretches with nothing left through a union-find.
-// Memory is linear: a few words for each stretch, "<", segment and trie node.
+// Memory is linear: seven 32-bit words for each stretch and two for each "<" (flat arrays),
+// and, only for a stretch that text with a "<" has joined, its row (24 bytes a segment) and
+// its trie nodes. On random "<>ab" text that is about 22 bytes a character at the peak.
 //
 // Fingerprints are two independent polynomial hashes modulo 2^61-1 with bases drawn once per
 // run, so texts that differ are taken for equal with a chance of about 2^-100 per comparison;
@@ -203,7 +207,10 @@ std::uint64_t keyOf(std::string_view text) {
 }
 
 // Calls emit(offset, key) for each "<" of `text` (which starts with one), last to first, with
-// the key of the suffix that starts there: of its segments, in another drawn base.
+// the key of the suffix that starts there: of its segments, in another drawn base, cut to 32
+// bits (texts that share a key are told apart character by character where they are found).
+using SuffixKey = std::uint32_t;
+
 template <class Emit>
 void forEachSuffixKey(std::string_view text, std::vector<Index>& opens, Emit emit) {
   opens.clear();
@@ -217,7 +224,7 @@ void forEachSuffixKey(std::string_view text, std::vector<Index>& opens, Emit emi
   std::size_t end = text.size();
   for (std::size_t i = opens.size(); i-- > 0;) {
     key = addMod(mulMod(key, kBases.suffix), keyOf(text.substr(opens[i], end - opens[i])));
-    emit(opens[i], key);
+    emit(opens[i], static_cast<SuffixKey>(key));
     end = opens[i];
   }
 }
@@ -225,20 +232,26 @@ void forEachSuffixKey(std::string_view text, std::vector<Index>& opens, Emit emi
 // ---- A stretch's segments, from its end ----
 
 struct Segment {
-  Index open;            // where its "<" stands in the page
-  Index length;          // its characters
-  Fingerprint text;      // of its characters
-  Fingerprint before;    // running sum of the row up to it (see SegmentRow)
+  Index open;              // where its "<" stands in the page
+  std::uint32_t symbol;    // of its characters' fingerprint (see symbolOf)
+  Fingerprint before;      // running sum of the row up to it (see SegmentRow)
 };
+
+std::uint32_t symbolOf(Fingerprint text) {
+  return static_cast<std::uint32_t>(mix(text.a * 0x9e3779b97f4a7c15ull ^ text.b) >> 32);
+}
 
 // The segments of a stretch from its end: at(0) ends with the stretch's ">". Segments are
 // taken off at that end (a removal) and added at either end (a join), and the fingerprint of
 // any first few is at hand: each segment at place v counts text * row^v, places running on
-// past both ends of what was first stored, and each keeps the sum of those before it.
+// past both ends of what was first stored, and each keeps the sum of those before it. A
+// segment's own fingerprint is not kept: it is the difference of two sums over row^v.
 class SegmentRow {
  public:
+  // Empty, its room given back (a row that once grew long is not kept long for a short one).
   void reset() {
-    begin_ = end_ = items_.size() / 2;
+    std::vector<Segment>().swap(items_);
+    begin_ = end_ = 0;
     sum_ = {};
     nearPower_ = nearInverse_ = farPower_ = {1, 1};
   }
@@ -251,42 +264,81 @@ class SegmentRow {
     const Fingerprint upTo = begin_ + count < end_ ? items_[begin_ + count].before : sum_;
     return times(sub(upTo, beforeBegin()), nearInverse_);
   }
+  // The fingerprint of the characters of at(0).
+  Fingerprint nearestText() const { return prefix(1); }
+  // The segments of `near` put nearer the stretch's end than all of these, its farthest next
+  // to this row's nearest: their sums are those of `near` moved to their new places.
+  void prependNear(const SegmentRow& near) {
+    const std::size_t count = near.size();
+    if (count == 0) return;
+    if (begin_ < count) makeRoomNear(count);
+    const Fingerprint after = beforeBegin();
+    const Fingerprint nearPower = times(nearPower_, rowPower(count, true));
+    const Fingerprint scale = times(nearPower, near.nearInverse_);
+    for (std::size_t j = 0; j < count; ++j) {
+      const Segment& segment = near.items_[near.begin_ + j];
+      items_[begin_ - count + j] = {segment.open, segment.symbol,
+                                    sub(after, times(sub(near.sum_, segment.before), scale))};
+    }
+    begin_ -= static_cast<Index>(count);
+    nearPower_ = nearPower;
+    nearInverse_ = times(nearInverse_, rowPower(count));
+  }
+  // The segments of `far` put further from the stretch's end than all of these.
+  void appendFar(const SegmentRow& far) {
+    const std::size_t count = far.size();
+    if (count == 0) return;
+    if (end_ + count > items_.size())
+      items_.resize(std::max<std::size_t>(end_ + count, 2 * items_.size()));
+    const Fingerprint scale = times(farPower_, far.nearInverse_);
+    const Fingerprint base = far.beforeBegin();
+    for (std::size_t j = 0; j < count; ++j) {
+      const Segment& segment = far.items_[far.begin_ + j];
+      items_[end_ + j] = {segment.open, segment.symbol,
+                          add(sum_, times(sub(segment.before, base), scale))};
+    }
+    end_ += static_cast<Index>(count);
+    sum_ = add(sum_, times(sub(far.sum_, base), scale));
+    farPower_ = times(farPower_, times(far.farPower_, far.nearInverse_));
+  }
 
+  // Room for `count` segments in an empty row (most rows never grow).
+  void reserve(std::size_t count) { items_.resize(count); }
   // A segment further from the stretch's end than all others.
-  void pushFar(Index open, Index length, Fingerprint text) {
+  void pushFar(Index open, Fingerprint text) {
     if (end_ == items_.size()) items_.resize(std::max<std::size_t>(2, 2 * items_.size()));
-    items_[end_++] = {open, length, text, sum_};
+    items_[end_++] = {open, symbolOf(text), sum_};
     sum_ = add(sum_, times(text, farPower_));
     farPower_ = times(farPower_, kBases.row);
   }
   // A segment nearer the stretch's end than all others.
-  void pushNear(Index open, Index length, Fingerprint text) {
+  void pushNear(Index open, Fingerprint text) {
     if (begin_ == 0) makeRoomNear();
     const Fingerprint after = beforeBegin();
     nearPower_ = times(nearPower_, kBases.rowInverse);
     nearInverse_ = times(nearInverse_, kBases.row);
-    items_[--begin_] = {open, length, text, sub(after, times(text, nearPower_))};
+    items_[--begin_] = {open, symbolOf(text), sub(after, times(text, nearPower_))};
   }
   void dropNear(std::size_t count) {
     nearPower_ = times(nearPower_, rowPower(count));
     nearInverse_ = times(nearInverse_, rowPower(count, true));
-    begin_ += count;
+    begin_ += static_cast<Index>(count);
   }
 
  private:
   Fingerprint beforeBegin() const { return begin_ < end_ ? items_[begin_].before : sum_; }
-  void makeRoomNear() {
-    const std::size_t room = std::max<std::size_t>(2, size());
-    std::vector<Segment> grown(room + items_.size());
+  void makeRoomNear(std::size_t atLeast = 2) {
+    const std::size_t room = std::max(atLeast, size());
+    std::vector<Segment> grown(room + end_);
     std::copy(items_.begin() + begin_, items_.begin() + end_, grown.begin() + room + begin_);
     items_.swap(grown);
-    begin_ += room;
-    end_ += room;
+    begin_ += static_cast<Index>(room);
+    end_ += static_cast<Index>(room);
   }
 
   std::vector<Segment> items_;
-  std::size_t begin_ = 0;
-  std::size_t end_ = 0;
+  Index begin_ = 0;
+  Index end_ = 0;
   Fingerprint sum_;
   Fingerprint nearPower_{1, 1};    // row^(place of at(0))
   Fingerprint nearInverse_{1, 1};  // its inverse
@@ -355,10 +407,6 @@ class HashIndex {
   std::size_t count_ = 0;
 };
 
-std::uint32_t symbolOf(Fingerprint text) {
-  return static_cast<std::uint32_t>(mix(text.a * 0x9e3779b97f4a7c15ull ^ text.b) >> 32);
-}
-
 // Lists threaded through a vector: `head` is the first member, each names its neighbours
 // through `prev` and `next`.
 template <class Member>
@@ -388,24 +436,21 @@ Index twoFattest(Index low, Index high) {
   return high & ~((Index{1} << bit) - 1);
 }
 
-// Every suffix of the stretches' own texts that starts at a "<", grouped by its key, each
-// group a run of one array.
+// The suffixes of the stretches' own texts that start at a "<" and have one number of
+// segments, grouped by key, each group a run of one array: a suffix is told by its stretch
+// alone, the number of segments giving where it begins.
 class OwnSuffixes {
  public:
-  struct Suffix {
-    Index stretch;
-    Index open;
-  };
-
   void reserve(std::size_t count) { added_.reserve(count); }
-  void add(std::uint64_t key, Index stretch, Index open) { added_.push_back({key, stretch, open}); }
-  // Calls alone(stretch, open) for each suffix whose key no other has.
+  void add(SuffixKey key, Index stretch) { added_.push_back({key, stretch}); }
+  // Calls alone(stretch) for each suffix whose key no other has.
   template <class Alone>
   void build(Alone alone) {
+    // Sized for the groups, not for every suffix: on a hostile page most suffixes share a
+    // few keys. Their share is guessed from a sample, the table growing should it be short.
     std::size_t slots = 16;
-    while (slots < 2 * added_.size()) slots *= 2;
+    while (slots < 2 * guessGroups()) slots *= 2;
     slots_.assign(slots, Slot{});
-    keys_.reserve(added_.size() / 2 + 1);
     for (Added& a : added_) {
       a.key = groupOf(a.key, true);  // the key's place is taken by its group
       if (a.key == begin_.size()) begin_.push_back(0);
@@ -423,57 +468,82 @@ class OwnSuffixes {
     for (const Added& a : added_) {
       const auto group = static_cast<std::size_t>(a.key);
       const std::size_t next = group + 1 < groups ? begin_[group + 1] : added_.size();
-      if (next - begin_[group] == 1) alone(a.stretch, a.open);
-      suffixes_[end_[group]++] = {a.stretch, a.open};
+      if (next - begin_[group] == 1) alone(a.stretch);
+      suffixes_[end_[group]++] = a.stretch;
     }
     std::vector<Added>().swap(added_);
   }
-  // Calls visit(suffix) for each suffix under the key; those it returns true for are dropped.
+  // Calls visit(stretch) for each suffix under the key; those it returns true for are dropped.
   template <class Visit>
-  void lookUp(std::uint64_t key, Visit visit) {
+  void lookUp(SuffixKey key, Visit visit) {
     const Index group = groupOf(key, false);
     if (group == kNone) return;
     Index kept = begin_[group];
     for (Index i = begin_[group]; i < end_[group]; ++i) {
-      const Suffix suffix = suffixes_[i];
-      if (!visit(suffix)) suffixes_[kept++] = suffix;
+      const Index stretch = suffixes_[i];
+      if (!visit(stretch)) suffixes_[kept++] = stretch;
     }
     end_[group] = kept;
   }
 
  private:
   struct Added {
-    std::uint64_t key;
+    SuffixKey key;
     Index stretch;
-    Index open;
   };
   struct Slot {
-    std::uint32_t check = 0;  // the key's high bits
+    SuffixKey key = 0;
     Index group = kNone;
   };
   // The key's group; a new one when `add` and the key has none, else kNone.
-  Index groupOf(std::uint64_t key, bool add) {
+  Index groupOf(SuffixKey key, bool add) {
     const std::size_t mask = slots_.size() - 1;
-    const auto check = static_cast<std::uint32_t>(key >> 32);
     // Placed by a per-run draw, so that no page can crowd the table.
     for (std::size_t at = mix(key ^ kBases.row.a) & mask;; at = (at + 1) & mask) {
       Slot& slot = slots_[at];
       if (slot.group == kNone) {
         if (!add) return kNone;
-        slot = {check, static_cast<Index>(keys_.size())};
+        slot = {key, static_cast<Index>(keys_.size())};
         keys_.push_back(key);
-        return slot.group;
+        const Index group = slot.group;
+        if (2 * keys_.size() > slots_.size()) rehash(2 * slots_.size());
+        return group;
       }
-      if (slot.check == check && keys_[slot.group] == key) return slot.group;
+      if (slot.key == key) return slot.group;
+    }
+  }
+
+  // How many groups the suffixes make, from as many distinct keys in an even sample of them.
+  std::size_t guessGroups() const {
+    constexpr std::size_t kSample = 1024;
+    if (added_.size() <= kSample) return added_.size();
+    std::vector<SuffixKey> sample;
+    sample.reserve(kSample);
+    const std::size_t step = added_.size() / kSample;
+    for (std::size_t i = 0; i < kSample; ++i) sample.push_back(added_[i * step].key);
+    std::sort(sample.begin(), sample.end());
+    const auto distinct =
+        static_cast<std::size_t>(std::unique(sample.begin(), sample.end()) - sample.begin());
+    return added_.size() / kSample * distinct;
+  }
+  // The table made anew for `slots` slots.
+  void rehash(std::size_t slots) {
+    slots_.assign(slots, Slot{});
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t group = 0; group < keys_.size(); ++group) {
+      const SuffixKey key = keys_[group];
+      std::size_t at = mix(key ^ kBases.row.a) & mask;
+      while (slots_[at].group != kNone) at = (at + 1) & mask;
+      slots_[at] = {key, static_cast<Index>(group)};
     }
   }
 
   std::vector<Added> added_;
   std::vector<Slot> slots_;
-  std::vector<std::uint64_t> keys_;  // by group
+  std::vector<SuffixKey> keys_;  // by group
   std::vector<Index> begin_;         // by group: where its run begins
   std::vector<Index> end_;           // and where what is left of it ends
-  std::vector<Suffix> suffixes_;
+  std::vector<Index> suffixes_;
 };
 
 // ---- The cleaning ----
@@ -490,20 +560,20 @@ class TagRemoval {
   bool stopped() const { return stop_.load(std::memory_order_relaxed); }
   static constexpr Index kStepsBetweenLooks = 4096;
 
-  struct Stretch {
-    Index firstOpen = kNone;   // its first own "<"
-    Index prev = kNone;        // live stretches before and after it
-    Index next = kNone;
-    Index row = kNone;         // its segments, once text with a "<" has joined it
+  // What a stretch that text with a "<" has joined needs beyond what every stretch has
+  // (most never get one): its row, and its place in the trie.
+  struct Joined {
+    Index row = kNone;         // its segments
     Index node = kNone;        // where it ends in the trie, if it is in it
-    Index prevAtNode = kNone;
+    Index prevAtNode = kNone;  // the stretches that end there with it
     Index nextAtNode = kNone;
-    Index tagOpen = kNone;     // where the round's tag begins in it, found by its own text
-    Index round = 0;           // the round that found it ending with the tag
-    Index opens = 0;           // the "<" in its own text
-    Index keys = 0;            // where the keys of its own suffixes begin (see suffixKeys_)
-    bool live = true;
-    bool alone = false;        // its own text from its first "<" has a key no other shares
+  };
+  // A stretch the round found ending with the tag, and where the tag begins in its own text
+  // (when it has no row).
+  struct Found {
+    Index stretch;
+    Index tagOpen;
+    bool operator<(const Found& other) const { return stretch < other.stretch; }
   };
   // A trie node: the path from the root to it is the first `depth` segments of every stretch
   // in its subtree; `rep` is one of them, alive, whose row spells the path.
@@ -534,11 +604,25 @@ class TagRemoval {
   Fingerprint fingerprintOf(Index from, Index to) const;
 
   // Stretches.
+  Index opensOf(Index stretch) const { return keys_[stretch + 1] - keys_[stretch]; }
+  Index firstOpenOf(Index stretch) const {  // kNone when it has none
+    return opensOf(stretch) == 0 ? kNone : suffixOpens_[keys_[stretch + 1] - 1];
+  }
+  bool live(Index stretch) const { return nextLive_[stretch] == stretch; }
+  Index nextLive(Index stretch);  // the first live one at or after it
+  Index rowIndex(Index stretch) const {
+    return joinedOf_[stretch] == kNone ? kNone : joined_[joinedOf_[stretch]].row;
+  }
+  void setRow(Index stretch, Index row);
+  Index nodeOf(Index stretch) const {
+    return joinedOf_[stretch] == kNone ? kNone : joined_[joinedOf_[stretch]].node;
+  }
+  Joined& joined(Index stretch) { return joined_[joinedOf_[stretch]]; }
   void unlink(Index stretch);
   bool nextFront();
   Index newRow();
   void freeRow(Index row);
-  SegmentRow& rowOf(Index stretch) { return rows_[stretches_[stretch].row]; }
+  SegmentRow& rowOf(Index stretch) { return rows_[rowIndex(stretch)]; }
   Index ownRow(Index stretch, Index end);
 
   // The round.
@@ -549,10 +633,10 @@ class TagRemoval {
   const Fingerprint& tagFingerprint();
   bool endsWithTag(Index stretch);
   void join(Index into, Index leftover, Index boundary);
-  Index removeTag(Index stretch);
+  Index removeTag(Index stretch, Index tagOpen);
 
   // The trie.
-  const SegmentRow& pathOf(Index node) const { return rows_[stretches_[nodes_[node].rep].row]; }
+  const SegmentRow& pathOf(Index node) const { return rows_[rowIndex(nodes_[node].rep)]; }
   bool agrees(Index node, const SegmentRow& row, Index count) const {
     if (count == nodes_[node].depth) return nodes_[node].path == row.prefix(count);
     return pathOf(node).prefix(count) == row.prefix(count);
@@ -594,18 +678,27 @@ class TagRemoval {
   std::vector<Kept> kept_;       // by stretch
   std::vector<Index> nextKept_;  // union-finds over stretches: nextKept_[i] == i while it
   std::vector<Index> prevKept_;  // keeps something
-  std::vector<Stretch> stretches_;
+  // A union-find over stretches: nextLive_[i] == i while it is alive (not taken by a tag,
+  // nor passed by the front).
+  std::vector<Index> nextLive_;
+  std::vector<Index> joinedOf_;  // by stretch: its Joined, kNone until text joins it
+  std::vector<Joined> joined_;
+  std::vector<Index> freeJoined_;
+  std::vector<bool> alone_;   // by stretch: its own text from its first "<" has a key no
+                              // other shares
   Index tail_;
-  Index first_;               // the first live stretch
+  Index first_ = 0;           // no live stretch before it
   Index front_ = kNone;
-  std::vector<SegmentRow> rows_;
+  std::deque<SegmentRow> rows_;  // in blocks: no copy of them all as they grow in number
   std::vector<Index> freeRows_;
 
   // The suffixes of the stretches' own texts that start at a "<": for the one of d segments
-  // of stretch i, its key at suffixKeys_[i.keys + d - 1] and where it begins at the same
-  // place of suffixOpens_. Those of d segments are grouped by key, for every stretch with at
-  // least d, when a tag of d segments first needs them.
-  std::vector<std::uint64_t> suffixKeys_;
+  // of stretch i, its key at suffixKeys_[keys_[i] + d - 1] and where it begins at the same
+  // place of suffixOpens_ (keys_[i + 1] - keys_[i] is how many "<" its own text holds).
+  // Those of d segments are grouped by key, for every stretch with at least d, when a tag of
+  // d segments first needs them.
+  std::vector<Index> keys_;
+  std::vector<SuffixKey> suffixKeys_;
   std::vector<Index> suffixOpens_;
   std::vector<Index> byOpens_;   // the stretches with a "<", the most first
   std::vector<Index> atLeast_;   // atLeast_[d]: how many have at least d
@@ -625,7 +718,7 @@ class TagRemoval {
   bool tagRowOwned_ = false;
   bool tagFingerprintKnown_ = false;
   Fingerprint tagFingerprint_;
-  std::vector<Index> found_;
+  std::vector<Found> found_;
   std::vector<Index> moved_;  // joined stretches to place anew in the trie
   std::vector<Index> path_;   // the trie nodes along the tag's path
   std::vector<Index> scratch_;
@@ -638,58 +731,50 @@ TagRemoval::TagRemoval(std::string_view text, const std::atomic<bool>& stop)
                                           std::memchr(at, '>', text.data() + size_ - at)));
        ++at)
     ++count;
-  stretches_.reserve(count + 1);
-  kept_.reserve(count + 1);
-  Index from = 0;
-  for (Index i = 0; i < count; ++i) {
-    const auto close = static_cast<Index>(
-        static_cast<const char*>(std::memchr(text.data() + from, '>', size_ - from)) -
-        text.data());
-    Stretch stretch;
-    if (const void* lt = std::memchr(text.data() + from, '<', close - from))
-      stretch.firstOpen = static_cast<Index>(static_cast<const char*>(lt) - text.data());
-    stretch.prev = i == 0 ? kNone : i - 1;
-    stretch.next = i + 1;
-    stretches_.push_back(stretch);
-    kept_.push_back({from, close + 1});
-    from = close + 1;
-  }
-  Stretch tail;
-  tail.prev = count == 0 ? kNone : count - 1;
-  stretches_.push_back(tail);
-  kept_.push_back({from, size_});
-  tail_ = count;
-  first_ = 0;
-  nextKept_.resize(count + 1);
-  for (Index i = 0; i <= count; ++i) nextKept_[i] = i;
-  prevKept_ = nextKept_;
-
-  // The keys of every suffix of a stretch's own text that starts at a "<".
   std::size_t opens = 0;
   for (const char* at = text.data(); (at = static_cast<const char*>(
                                           std::memchr(at, '<', text.data() + size_ - at)));
        ++at)
     ++opens;
+  tail_ = count;
+  nextKept_.resize(count + 1);
+  for (Index i = 0; i <= count; ++i) nextKept_[i] = i;
+  prevKept_ = nextKept_;
+  nextLive_ = nextKept_;
+  joinedOf_.assign(count + 1, kNone);
+  alone_.assign(count + 1, false);
+
+  // Each stretch, and the keys of every suffix of its own text that starts at a "<", in one
+  // pass while its text is at hand.
+  kept_.reserve(count + 1);
   suffixKeys_.reserve(opens);
   suffixOpens_.reserve(opens);
+  keys_.assign(count + 2, 0);
   Index most = 0;
+  Index from = 0;
   for (Index i = 0; i < count; ++i) {
     if (i % kStepsBetweenLooks == 0 && stopped()) return;
-    Stretch& stretch = stretches_[i];
-    if (stretch.firstOpen == kNone) continue;
-    const std::string_view own =
-        text.substr(stretch.firstOpen, endOf(i) - stretch.firstOpen);
-    stretch.keys = static_cast<Index>(suffixKeys_.size());
-    forEachSuffixKey(own, scratch_, [&](Index offset, std::uint64_t key) {
-      suffixKeys_.push_back(key);
-      suffixOpens_.push_back(stretch.firstOpen + offset);
-    });
-    stretch.opens = static_cast<Index>(suffixKeys_.size()) - stretch.keys;
-    most = std::max(most, stretch.opens);
+    const auto close = static_cast<Index>(
+        static_cast<const char*>(std::memchr(text.data() + from, '>', size_ - from)) -
+        text.data());
+    kept_.push_back({from, close + 1});
+    keys_[i] = static_cast<Index>(suffixKeys_.size());
+    const void* lt = std::memchr(text.data() + from, '<', close - from);
+    from = close + 1;
+    if (!lt) continue;
+    const auto firstOpen = static_cast<Index>(static_cast<const char*>(lt) - text.data());
+    forEachSuffixKey(text.substr(firstOpen, from - firstOpen), scratch_,
+                     [&](Index offset, SuffixKey key) {
+                       suffixKeys_.push_back(key);
+                       suffixOpens_.push_back(firstOpen + offset);
+                     });
+    most = std::max(most, static_cast<Index>(suffixKeys_.size()) - keys_[i]);
   }
+  kept_.push_back({from, size_});
+  keys_[count] = keys_[count + 1] = static_cast<Index>(suffixKeys_.size());
   // Sorted by how many "<" they hold, by counting.
   atLeast_.assign(most + 2, 0);
-  for (Index i = 0; i < count; ++i) ++atLeast_[stretches_[i].opens];
+  for (Index i = 0; i < count; ++i) ++atLeast_[opensOf(i)];
   for (Index d = most; d-- > 1;) atLeast_[d] += atLeast_[d + 1];
   atLeast_[0] = 0;
   byOpens_.resize(most == 0 ? 0 : atLeast_[1]);
@@ -697,7 +782,7 @@ TagRemoval::TagRemoval(std::string_view text, const std::atomic<bool>& stop)
     std::vector<Index> next(most + 2, 0);
     for (Index d = 1; d <= most; ++d) next[d] = atLeast_[d + 1];
     for (Index i = 0; i < count; ++i)
-      if (stretches_[i].opens > 0) byOpens_[next[stretches_[i].opens]++] = i;
+      if (opensOf(i) > 0) byOpens_[next[opensOf(i)]++] = i;
   }
   nodes_.emplace_back();  // the root
 }
@@ -714,13 +799,11 @@ OwnSuffixes& TagRemoval::level(Index segments) {
     std::sort(scratch_.begin(), scratch_.end());
     suffixes.reserve(scratch_.size());
     for (const Index i : scratch_) {
-      const Stretch& stretch = stretches_[i];
-      if (!stretch.live || stretch.row != kNone) continue;
-      const Index at = stretch.keys + segments - 1;
-      suffixes.add(suffixKeys_[at], i, suffixOpens_[at]);
+      if (!live(i) || rowIndex(i) != kNone) continue;
+      suffixes.add(suffixKeys_[keys_[i] + segments - 1], i);
     }
-    suffixes.build([&](Index stretch, Index) {
-      if (stretches_[stretch].opens == segments) stretches_[stretch].alone = true;
+    suffixes.build([&](Index stretch) {
+      if (opensOf(stretch) == segments) alone_[stretch] = true;
     });
   }
   return *levels_[segments];
@@ -777,17 +860,45 @@ Fingerprint TagRemoval::fingerprintOf(Index from, Index to) const {
   return fingerprint;
 }
 
+Index TagRemoval::nextLive(Index stretch) {
+  Index root = stretch;
+  while (nextLive_[root] != root) root = nextLive_[root];
+  while (stretch != root) {
+    const Index up = nextLive_[stretch];
+    nextLive_[stretch] = root;
+    stretch = up;
+  }
+  return root;
+}
+
 void TagRemoval::unlink(Index stretch) {
-  unlinkFrom(stretches_, first_, stretch, &Stretch::prev, &Stretch::next);
-  stretches_[stretch].live = false;
+  nextLive_[stretch] = stretch + 1;
+  const Index j = joinedOf_[stretch];
+  if (j == kNone) return;
+  joinedOf_[stretch] = kNone;
+  joined_[j] = Joined{};
+  freeJoined_.push_back(j);
+}
+
+void TagRemoval::setRow(Index stretch, Index row) {
+  if (joinedOf_[stretch] == kNone) {
+    if (row == kNone) return;
+    if (freeJoined_.empty()) {
+      joinedOf_[stretch] = static_cast<Index>(joined_.size());
+      joined_.emplace_back();
+    } else {
+      joinedOf_[stretch] = freeJoined_.back();
+      freeJoined_.pop_back();
+    }
+  }
+  joined(stretch).row = row;
 }
 
 // The first live stretch with a "<" becomes the front; those before it are kept as they are,
 // as nothing before them can change any more.
 bool TagRemoval::nextFront() {
-  while (first_ != tail_) {
-    const Stretch& stretch = stretches_[first_];
-    if (stretch.row != kNone || stretch.firstOpen != kNone) {
+  for (first_ = nextLive(first_); first_ != tail_; first_ = nextLive(first_ + 1)) {
+    if (rowIndex(first_) != kNone || opensOf(first_) != 0) {
       front_ = first_;
       return true;
     }
@@ -803,28 +914,30 @@ Index TagRemoval::newRow() {
   }
   const Index row = freeRows_.back();
   freeRows_.pop_back();
-  rows_[row].reset();
   return row;
 }
 
-void TagRemoval::freeRow(Index row) { freeRows_.push_back(row); }
+void TagRemoval::freeRow(Index row) {
+  rows_[row].reset();
+  freeRows_.push_back(row);
+}
 
 // A row of the stretch's own segments whose "<" stands before `end`, the nearest of them
 // ending there. Its own text is whole as long as it is alive.
 Index TagRemoval::ownRow(Index stretch, Index end) {
   const Index row = newRow();
-  const Stretch& s = stretches_[stretch];
   scratch_.clear();
-  for (Index at = s.firstOpen; at != kNone && at < end;) {
+  for (Index at = firstOpenOf(stretch); at != kNone && at < end;) {
     scratch_.push_back(at);
     const void* next = std::memchr(text_.data() + at + 1, '<', end - at - 1);
     at = next ? static_cast<Index>(static_cast<const char*>(next) - text_.data()) : kNone;
   }
   SegmentRow& segments = rows_[row];
+  segments.reserve(scratch_.size());
   Index segmentEnd = end;
   for (std::size_t i = scratch_.size(); i-- > 0;) {
     const Index open = scratch_[i];
-    segments.pushFar(open, segmentEnd - open, fingerprintOf(open, segmentEnd));
+    segments.pushFar(open, fingerprintOf(open, segmentEnd));
     segmentEnd = open;
   }
   return row;
@@ -843,13 +956,14 @@ std::string TagRemoval::run() {
 
 void TagRemoval::round() {
   ++round_;
-  const Stretch& front = stretches_[front_];
+  const Index frontRow = rowIndex(front_);
   // The tag: the front from its first "<" to its end.
-  if (front.row == kNone) {
-    tagText_ = text_.substr(front.firstOpen, endOf(front_) - front.firstOpen);
+  if (frontRow == kNone) {
+    const Index firstOpen = firstOpenOf(front_);
+    tagText_ = text_.substr(firstOpen, endOf(front_) - firstOpen);
   } else {
     // Gathered back from the front's own text to where its first "<" is kept.
-    const Index open = rows_[front.row].at(rows_[front.row].size() - 1).open;
+    const Index open = rows_[frontRow].at(rows_[frontRow].size() - 1).open;
     scratch_.clear();
     for (Index s = front_;; s = prevKept(s - 1)) {
       scratch_.push_back(s);
@@ -867,51 +981,52 @@ void TagRemoval::round() {
   tagRow_ = kNone;
   tagFingerprintKnown_ = false;
   // A joined front's row goes with it when it is removed, first of all.
-  if (front.row != kNone) tagFingerprint();
+  if (frontRow != kNone) tagFingerprint();
   found_.clear();
   moved_.clear();
   path_.clear();
 
   findByOwnText();
   if (nodes_[0].firstChild != kNone) walkTag();
-  if (stretches_[front_].round != round_) {
+  if (std::none_of(found_.begin(), found_.end(),
+                   [&](const Found& found) { return found.stretch == front_; })) {
     // The front always ends with its own tag; should a fingerprint have missed it, it still
     // goes, or the repetition would never end.
-    stretches_[front_].round = round_;
-    stretches_[front_].tagOpen = stretches_[front_].firstOpen;
-    if (stretches_[front_].node != kNone) removeStretchFromNode(front_);
-    found_.push_back(front_);
+    if (nodeOf(front_) != kNone) removeStretchFromNode(front_);
+    found_.push_back({front_, firstOpenOf(front_)});
   }
   if (!std::is_sorted(found_.begin(), found_.end())) std::sort(found_.begin(), found_.end());
 
   // First to last, each with what the ones before it left.
   for (std::size_t next = 0; next < found_.size();) {
     if (next % kStepsBetweenLooks == 0 && stopped()) return;
-    Index stretch = found_[next++];
+    Index stretch = found_[next].stretch;
+    Index tagOpen = found_[next++].tagOpen;
     Index carried = kNone;  // a leftover with a "<" on its way into `stretch`
     Index carriedBoundary = 0;  // the stretch after the one that left it
     for (;;) {
       if (carried != kNone) join(stretch, carried, carriedBoundary);
       carried = kNone;
-      const Index after = stretches_[stretch].next;
+      const Index after = nextLive(stretch + 1);
       const Index boundary = stretch + 1;
-      const Index leftover = removeTag(stretch);
+      const Index leftover = removeTag(stretch, tagOpen);
       if (after == tail_) {
         if (leftover != kNone) freeRow(leftover);
         break;
       }
-      if (stretches_[after].round == round_) {
+      if (next < found_.size() && found_[next].stretch == after) {
         // It ends with the tag as well: it is the next one found.
         carried = leftover;
         carriedBoundary = boundary;
         stretch = after;
-        ++next;
+        tagOpen = found_[next++].tagOpen;
         continue;
       }
       if (leftover == kNone) break;  // only a head: nothing new can end the next stretch
       join(after, leftover, boundary);
       if (endsWithTag(after)) {
         stretch = after;
+        tagOpen = kNone;  // it has a row
         continue;
       }
       moved_.push_back(after);
@@ -923,53 +1038,54 @@ void TagRemoval::round() {
   for (std::size_t i = 0; i < moved_.size(); ++i) {
     if (i % kStepsBetweenLooks == 0 && stopped()) return;
     const Index stretch = moved_[i];
-    const Index from = stretches_[stretch].node;
+    const Index from = nodeOf(stretch);
     if (from != kNone) removeStretchFromNode(stretch);
     insert(stretch, from == kNone ? 0 : from);
     if (from != kNone) tidy(from);
   }
   if (tagRowOwned_) freeRow(tagRow_);
   tagRowOwned_ = false;
+  // A round that took much of the page need not leave its lists' room to the rounds after it.
+  const auto giveBack = [](auto& list) {
+    if (list.capacity() > 4096) std::decay_t<decltype(list)>().swap(list);
+  };
+  giveBack(found_);
+  giveBack(moved_);
+  giveBack(path_);
 }
 
 // The stretches that end with the tag within their own text and have not been joined to.
 void TagRemoval::findByOwnText() {
-  Stretch& front = stretches_[front_];
   // Only a stretch with as many "<" or more can end with the tag in its own text.
   if (tagSegments_ >= atLeast_.size() || atLeast_[tagSegments_] == 0) return;
   OwnSuffixes& suffixes = level(tagSegments_);
-  std::uint64_t key = 0;
-  if (front.row == kNone) {
-    if (front.alone) {
+  SuffixKey key = 0;
+  if (rowIndex(front_) == kNone) {
+    if (alone_[front_]) {
       // No other own text ends with the tag.
-      front.round = round_;
-      front.tagOpen = front.firstOpen;
-      found_.push_back(front_);
+      found_.push_back({front_, firstOpenOf(front_)});
       return;
     }
-    key = suffixKeys_[front.keys + tagSegments_ - 1];
+    key = suffixKeys_[keys_[front_] + tagSegments_ - 1];
   } else {
-    forEachSuffixKey(tagText_, scratch_, [&](Index, std::uint64_t k) { key = k; });
+    forEachSuffixKey(tagText_, scratch_, [&](Index, SuffixKey k) { key = k; });
   }
-  suffixes.lookUp(key, [&](const OwnSuffixes::Suffix& suffix) {
-    Stretch& stretch = stretches_[suffix.stretch];
+  suffixes.lookUp(key, [&](Index stretch) {
     // A joined stretch is found through the trie; a removed one is gone.
-    if (!stretch.live || stretch.row != kNone) return true;
-    if (endOf(suffix.stretch) - suffix.open != tagText_.size() ||
-        std::memcmp(text_.data() + suffix.open, tagText_.data(), tagText_.size()) != 0)
+    if (!live(stretch) || rowIndex(stretch) != kNone) return true;
+    const Index open = suffixOpens_[keys_[stretch] + tagSegments_ - 1];
+    if (endOf(stretch) - open != tagText_.size() ||
+        std::memcmp(text_.data() + open, tagText_.data(), tagText_.size()) != 0)
       return false;  // a text that only shares the key with the tag
-    stretch.round = round_;
-    stretch.tagOpen = suffix.open;
-    found_.push_back(suffix.stretch);
+    found_.push_back({stretch, open});
     return true;
   });
 }
 
 const SegmentRow& TagRemoval::tagRow() {
   if (tagRow_ == kNone) {
-    const Stretch& front = stretches_[front_];
-    if (front.row != kNone) {
-      tagRow_ = front.row;
+    if (rowIndex(front_) != kNone) {
+      tagRow_ = rowIndex(front_);
     } else {
       tagRow_ = ownRow(front_, endOf(front_));
       tagRowOwned_ = true;
@@ -995,75 +1111,64 @@ bool TagRemoval::endsWithTag(Index stretch) {
 // Puts the leftover row (of the stretch before `boundary`) before `into`: its nearest segment
 // and the head of `into` become one segment. The shorter row moves.
 void TagRemoval::join(Index into, Index leftover, Index boundary) {
-  const Stretch& s = stretches_[into];
-  const Index ownSegments = s.row == kNone ? s.opens : static_cast<Index>(rows_[s.row].size());
-  const Index headEnd = ownSegments == 0     ? endOf(into)
-                        : s.row == kNone     ? s.firstOpen
-                                             : rows_[s.row].at(ownSegments - 1).open;
-  const Segment last = rows_[leftover].at(0);
-  Fingerprint text = last.text;
-  Index length = last.length;
+  const Index intoRow = rowIndex(into);
+  const Index ownSegments =
+      intoRow == kNone ? opensOf(into) : static_cast<Index>(rows_[intoRow].size());
+  const Index headEnd = ownSegments == 0 ? endOf(into)
+                        : intoRow == kNone ? firstOpenOf(into)
+                                          : rows_[intoRow].at(ownSegments - 1).open;
+  const Index lastOpen = rows_[leftover].at(0).open;
+  Fingerprint text = rows_[leftover].nearestText();
   forEachKept(boundary, headEnd, [&](std::string_view piece) {
     for (const char c : piece) text = withCharacter(text, c);
-    length += static_cast<Index>(piece.size());
   });
   rows_[leftover].dropNear(1);
   if (ownSegments + 1 <= rows_[leftover].size()) {
     SegmentRow& left = rows_[leftover];
-    left.pushNear(last.open, length, text);
-    if (s.row == kNone) {
+    left.pushNear(lastOpen, text);
+    if (intoRow == kNone) {
       // Its own segments, far to near, straight from the page.
-      for (Index open = s.firstOpen; open != kNone;) {
+      for (Index open = firstOpenOf(into); open != kNone;) {
         const void* next = std::memchr(text_.data() + open + 1, '<', endOf(into) - open - 1);
         const Index end = next ? static_cast<Index>(static_cast<const char*>(next) - text_.data())
                                : endOf(into);
-        left.pushNear(open, end - open, fingerprintOf(open, end));
+        left.pushNear(open, fingerprintOf(open, end));
         open = next ? end : kNone;
       }
     } else {
-      const SegmentRow& own = rows_[s.row];
-      for (std::size_t i = own.size(); i-- > 0;) {
-        const Segment& segment = own.at(i);
-        left.pushNear(segment.open, segment.length, segment.text);
-      }
-      freeRow(s.row);
+      left.prependNear(rows_[intoRow]);
+      freeRow(intoRow);
     }
-    stretches_[into].row = leftover;
+    setRow(into, leftover);
   } else {
-    if (s.row == kNone) stretches_[into].row = ownRow(into, endOf(into));
-    SegmentRow& own = rows_[s.row];
-    const SegmentRow& left = rows_[leftover];
-    own.pushFar(last.open, length, text);
-    for (std::size_t i = 0; i < left.size(); ++i) {
-      const Segment& segment = left.at(i);
-      own.pushFar(segment.open, segment.length, segment.text);
-    }
+    if (intoRow == kNone) setRow(into, ownRow(into, endOf(into)));
+    SegmentRow& own = rowOf(into);
+    own.pushFar(lastOpen, text);
+    own.appendFar(rows_[leftover]);
     freeRow(leftover);
   }
 }
 
 // Takes the tag off the end of the stretch, which ends with it, and removes the stretch; its
 // leftover, when it holds a "<", is returned as a row (kNone when it is a head only).
-Index TagRemoval::removeTag(Index stretch) {
-  Stretch& s = stretches_[stretch];
-  Index open;
+Index TagRemoval::removeTag(Index stretch, Index tagOpen) {
+  Index open = tagOpen;
   Index leftover = kNone;
-  if (s.row != kNone) {
-    SegmentRow& row = rows_[s.row];
+  if (nodeOf(stretch) != kNone) removeStretchFromNode(stretch);
+  if (const Index own = rowIndex(stretch); own != kNone) {
+    SegmentRow& row = rows_[own];
     open = row.at(tagSegments_ - 1).open;
     row.dropNear(tagSegments_);
     if (row.empty() || stretch == front_) {
-      freeRow(s.row);
+      freeRow(own);
     } else {
-      leftover = s.row;
+      leftover = own;
     }
-    s.row = kNone;
-  } else {
-    open = s.tagOpen;
-    if (open > s.firstOpen) leftover = ownRow(stretch, open);
+    joined(stretch).row = kNone;
+  } else if (open > firstOpenOf(stretch)) {
+    leftover = ownRow(stretch, open);
   }
   removeText(open, stretch);
-  if (s.node != kNone) removeStretchFromNode(stretch);
   unlink(stretch);
   return leftover;
 }
@@ -1132,7 +1237,7 @@ void TagRemoval::clearHandle(Index node) {
 // The child of `node` whose edge begins with the row's next segment.
 Index TagRemoval::childAlong(Index node, const SegmentRow& row) {
   const Index depth = nodes_[node].depth;
-  const std::uint32_t symbol = symbolOf(row.at(depth).text);
+  const std::uint32_t symbol = row.at(depth).symbol;
   const auto length = static_cast<Index>(row.size());
   return children_.find(childKey(node, symbol), [&](Index child) {
     const Node& c = nodes_[child];
@@ -1143,15 +1248,23 @@ Index TagRemoval::childAlong(Index node, const SegmentRow& row) {
 }
 
 void TagRemoval::addStretchAt(Index stretch, Index node) {
-  stretches_[stretch].node = node;
-  pushFront(stretches_, nodes_[node].stretches, stretch, &Stretch::prevAtNode,
-            &Stretch::nextAtNode);
+  Joined& j = joined(stretch);
+  j.node = node;
+  j.prevAtNode = kNone;
+  j.nextAtNode = nodes_[node].stretches;
+  if (j.nextAtNode != kNone) joined(j.nextAtNode).prevAtNode = stretch;
+  nodes_[node].stretches = stretch;
 }
 
 void TagRemoval::removeStretchFromNode(Index stretch) {
-  unlinkFrom(stretches_, nodes_[stretches_[stretch].node].stretches, stretch,
-             &Stretch::prevAtNode, &Stretch::nextAtNode);
-  stretches_[stretch].node = kNone;
+  Joined& j = joined(stretch);
+  if (j.prevAtNode == kNone) {
+    nodes_[j.node].stretches = j.nextAtNode;
+  } else {
+    joined(j.prevAtNode).nextAtNode = j.nextAtNode;
+  }
+  if (j.nextAtNode != kNone) joined(j.nextAtNode).prevAtNode = j.prevAtNode;
+  j.node = j.prevAtNode = j.nextAtNode = kNone;
 }
 
 // Follows the tag's segments from the root, noting the nodes passed; the subtree where they
@@ -1179,10 +1292,11 @@ void TagRemoval::takeSubtree(Index node) {
   while (!scratch_.empty()) {
     const Index n = scratch_.back();
     scratch_.pop_back();
-    for (Index s = nodes_[n].stretches; s != kNone; s = stretches_[s].nextAtNode) {
-      stretches_[s].node = kNone;
-      stretches_[s].round = round_;
-      found_.push_back(s);
+    for (Index s = nodes_[n].stretches; s != kNone;) {
+      Joined& j = joined(s);
+      j.node = kNone;
+      found_.push_back({s, kNone});
+      s = j.nextAtNode;
     }
     for (Index child = nodes_[n].firstChild; child != kNone; child = nodes_[child].nextSibling) {
       children_.erase(childKey(n, nodes_[child].symbol), child);
@@ -1227,7 +1341,7 @@ void TagRemoval::tidyPath() {
       tidy(node);
       continue;
     }
-    if (!stretches_[n.rep].live)
+    if (!live(n.rep))
       nodes_[node].rep = n.stretches != kNone ? n.stretches : nodes_[n.firstChild].rep;
   }
 }
@@ -1240,7 +1354,7 @@ Index TagRemoval::split(Index node, Index depth, Fingerprint path) {
   clearHandle(node);
   const Index middle = newNode(parent, depth, nodes_[node].rep, symbol, path);
   setHandle(middle);
-  nodes_[node].symbol = symbolOf(pathOf(node).at(depth).text);
+  nodes_[node].symbol = pathOf(node).at(depth).symbol;
   linkChild(middle, node);
   setHandle(node);
   return middle;
@@ -1271,7 +1385,7 @@ void TagRemoval::place(Index stretch, Index node, Index depth) {
     return;
   }
   const Index leaf = newNode(node, static_cast<Index>(row.size()), stretch,
-                             symbolOf(row.at(depth).text), row.prefix(row.size()));
+                             row.at(depth).symbol, row.prefix(row.size()));
   setHandle(leaf);
   addStretchAt(stretch, leaf);
 }
