@@ -1,7 +1,7 @@
 #include "settings/proxy_store.h"
 
-#include "settings/cini.h"
 #include "settings/program_directory.h"
+#include "settings/settings_file.h"
 
 #include <filesystem>
 #include <system_error>
@@ -34,20 +34,17 @@ std::optional<std::string> ProxyStore::write(std::string_view switchValue, std::
   const ProfileValue values[] = {{kSwitchSection, kValueKey, switchValue},
                                  {kHostSection, kValueKey, host},
                                  {kPortSection, kValueKey, portText}};
-  CIni ini;
-  ini.setFileName(filePath());
-  if (ini.WriteValues(values)) return std::nullopt;
-  return ini.LastErrorDescription();
+  if (std::optional<SettingsError> error = SettingsFile(filePath()).writeValues(values))
+    return std::move(error->description);
+  return std::nullopt;
 }
 
 std::string ProxyStore::filePath() const { return settingsFilePath(settingsDirectory_); }
 
 std::string ProxyStore::readValue(std::string_view section) const {
-  CIni ini;
-  ini.setFileName(settingsFilePath(settingsDirectory_));
-  std::string value;
-  ini.ReadValue(section, kValueKey, value);
-  return value;
+  return SettingsFile(settingsFilePath(settingsDirectory_))
+      .readValue(section, kValueKey)
+      .value.value_or(std::string());
 }
 
 }  // namespace netskim

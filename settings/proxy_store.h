@@ -8,7 +8,7 @@ namespace netskim {
 
 // The proxy settings as the settings file keeps them: the sections "ProxySwitch",
 // "ProxyHost" and "ProxyPort", each with the single key "Value". Every read and write goes
-// through a fresh CIni on the settings file of the settings directory, its path built anew.
+// through a fresh SettingsFile on the settings file of the settings directory, its path built anew.
 class ProxyStore {
  public:
   explicit ProxyStore(std::string settingsDirectory);

@@ -3,8 +3,8 @@
 #include "app/main_window.h"
 #include "modal_dialog.h"
 #include "search/search_page.h"
-#include "settings/cini.h"
 #include "settings/proxy_dialog.h"
+#include "settings/settings_file.h"
 #include "test_main.h"
 #include "test_window.h"
 
@@ -49,13 +49,12 @@ QByteArray storedProxy(const QByteArray& switchValue, const QByteArray& host,
 
 // The entries of one section, "key=value" each, in file order; none when it is missing.
 QStringList sectionEntries(const TestWindow& t, const char* section) {
-  CIni ini;
-  ini.setFileName(settingsFile(t).toStdString());
-  std::vector<std::string> keys, values;
+  const SettingsRead<std::vector<SettingsEntry>> read =
+      SettingsFile(settingsFile(t).toStdString()).readSection(section);
   QStringList entries;
-  if (!ini.ReadSection(section, keys, values)) return entries;
-  for (size_t i = 0; i < keys.size(); ++i)
-    entries << QString::fromStdString(keys[i] + "=" + values[i]);
+  if (!read.value) return entries;
+  for (const SettingsEntry& entry : *read.value)
+    entries << QString::fromStdString(entry.key + "=" + entry.value);
   return entries;
 }
 
