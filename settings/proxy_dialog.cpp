@@ -110,7 +110,7 @@ void ProxyDialog::buildControls() {
 void ProxyDialog::showStoredSettings() {
   // Ticking the box reads the host and port into the boxes; they are read again below, so
   // that the stored ones show also while the proxy is off.
-  if (store_.switchValue() == "on") Check1->setChecked(true);
+  if (store_.enabled()) Check1->setChecked(true);
   Text1->setText(fromStored(store_.host()));
   Text2->setText(fromStored(store_.portText()));
   const bool ticked = Check1->isChecked();
@@ -142,26 +142,26 @@ void ProxyDialog::accept() {
                      QStringLiteral("All fields are mandatory"));
       return;
     }
-    save("on");
+    save(true);
   } else {
     // Unticked in this dialog, both boxes are empty; unticked from the start, they hold the
     // stored values, which are written back unchanged.
-    save("off");
+    save(false);
   }
   QDialog::accept();
 }
 
 // A file that cannot be written is told, naming it; the switch is set all the same, and the
 // window takes the host and port from the file as it is.
-void ProxyDialog::save(const char* switchValue) {
+void ProxyDialog::save(bool enabled) {
   if (const std::optional<std::string> failure =
-          store_.write(switchValue, toStored(Text1->text()), toStored(Text2->text()))) {
+          store_.write(enabled, toStored(Text1->text()), toStored(Text2->text()))) {
     messages_.show(this, MessageIcon::Exclamation, kProductName,
                    QStringLiteral("The proxy settings could not be saved to %1:\r\n%2")
                        .arg(QString::fromStdString(store_.filePath()),
                             QString::fromStdString(*failure)));
   }
-  setSwitch_(switchValue);
+  setSwitch_(enabled);
 }
 
 }  // namespace netskim

@@ -22,7 +22,7 @@ class MessageBoxes;
 // and hands the new switch text to the main window, Cancel changes nothing.
 class ProxyDialog : public QDialog {
  public:
-  using SwitchSetter = std::function<void(const std::string& switchText)>;
+  using SwitchSetter = std::function<void(bool enabled)>;
 
   ProxyDialog(const std::string& settingsDirectory, MessageBoxes& messages,
               SwitchSetter setSwitch, QWidget* owner);
@@ -47,7 +47,7 @@ class ProxyDialog : public QDialog {
   void showStoredSettings();
   void tickChanged(bool ticked);
   // Writes the switch and the two boxes, tells the user when that fails, then sets the switch.
-  void save(const char* switchValue);
+  void save(bool enabled);
   void showPortNote();
 
   ProxyStore store_;

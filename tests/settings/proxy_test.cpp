@@ -134,7 +134,7 @@ class ProxyTest : public QObject {
   void firstStartHasNoSettingsFileAndGoesDirect() {
     TestWindow t;
     QVERIFY(!QFile::exists(settingsFile(t)));
-    QCOMPARE(t.window->proxySettings().ProxySwitch.text(), std::string("off"));
+    QVERIFY(!t.window->proxySettings().enabled);
     QCOMPARE(t.window->proxySettings().host, std::string());
     QCOMPARE(t.window->proxySettings().port, uint16_t{0});
     QVERIFY(goesDirect(t));
@@ -150,7 +150,7 @@ class ProxyTest : public QObject {
     }));
     // The first OK makes the file, unticked: "off" with empty host and port.
     expectStored(t, "off", "", "");
-    QCOMPARE(t.window->proxySettings().ProxySwitch.text(), std::string("off"));
+    QVERIFY(!t.window->proxySettings().enabled);
     QCOMPARE(t.messages.shown.size(), told);
     QVERIFY(goesDirect(t));
   }
@@ -170,7 +170,7 @@ class ProxyTest : public QObject {
       QTest::keyClick(d.Text2, Qt::Key_Return);
     }));
     expectStored(t, "on", "127.0.0.1", serverPort(t));
-    QCOMPARE(t.window->proxySettings().ProxySwitch.text(), std::string("on"));
+    QVERIFY(t.window->proxySettings().enabled);
     QCOMPARE(t.window->proxySettings().host, std::string("127.0.0.1"));
     QCOMPARE(t.window->proxySettings().port, t.server.port());
     QVERIFY(goesThroughTheProxy(t));
@@ -243,7 +243,7 @@ class ProxyTest : public QObject {
       QTest::mouseClick(d.Command2, Qt::LeftButton);
     }));
     QCOMPARE(settingsBytes(t), before);
-    QCOMPARE(t.window->proxySettings().ProxySwitch.text(), std::string("off"));
+    QVERIFY(!t.window->proxySettings().enabled);
   }
 
   // A port the proxy cannot have is noted beside the box as it is typed; OK stores it all the
@@ -294,7 +294,7 @@ class ProxyTest : public QObject {
       QTest::mouseClick(d.Command1, Qt::LeftButton);
     }));
     expectStored(t, "off", "", "");
-    QCOMPARE(t.window->proxySettings().ProxySwitch.text(), std::string("off"));
+    QVERIFY(!t.window->proxySettings().enabled);
     QVERIFY(goesDirect(t));
   }
 
@@ -324,7 +324,7 @@ class ProxyTest : public QObject {
       QTest::mouseClick(d.Command2, Qt::LeftButton);
     }));
     QCOMPARE(settingsBytes(t), before);
-    QCOMPARE(t.window->proxySettings().ProxySwitch.text(), std::string("on"));
+    QVERIFY(t.window->proxySettings().enabled);
     QCOMPARE(t.window->proxySettings().port, uint16_t{3128});
   }
 
@@ -345,36 +345,36 @@ class ProxyTest : public QObject {
     QCOMPARE(box.icon, MessageIcon::Exclamation);
     QCOMPARE(box.text, "The proxy settings could not be saved to " + settingsFile(t) +
                            ":\r\n" + QString::fromLocal8Bit(std::strerror(EISDIR)));
-    QCOMPARE(t.window->proxySettings().ProxySwitch.text(), std::string("on"));
+    QVERIFY(t.window->proxySettings().enabled);
   }
 
   void loadsTheStoredProxyAtStartUp_data() {
     QTest::addColumn<QByteArray>("settings");
-    QTest::addColumn<QString>("switchText");
+    QTest::addColumn<bool>("enabled");
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("port");
-    QTest::newRow("on") << storedProxy("on", "proxy.test", "3128") << "on" << "proxy.test" << 3128;
+    QTest::newRow("on") << storedProxy("on", "proxy.test", "3128") << true << "proxy.test" << 3128;
     QTest::newRow("on in capitals is not on")
-        << storedProxy("ON", "proxy.test", "3128") << "off" << "" << 0;
+        << storedProxy("ON", "proxy.test", "3128") << false << "" << 0;
     QTest::newRow("off keeps host and port out")
-        << storedProxy("off", "proxy.test", "3128") << "off" << "" << 0;
-    QTest::newRow("digits and letters") << storedProxy("on", "p", "8080abc") << "on" << "p" << 8080;
-    QTest::newRow("above 32767") << storedProxy("on", "p", "40000") << "on" << "p" << 40000;
-    QTest::newRow("highest port") << storedProxy("on", "p", "65535") << "on" << "p" << 65535;
-    QTest::newRow("no number") << storedProxy("on", "p", "http") << "on" << "p" << 0;
-    QTest::newRow("switch alone") << QByteArray("[ProxySwitch]\nValue=on\n") << "on" << "" << 0;
-    QTest::newRow("empty file") << QByteArray() << "off" << "" << 0;
+        << storedProxy("off", "proxy.test", "3128") << false << "" << 0;
+    QTest::newRow("digits and letters") << storedProxy("on", "p", "8080abc") << true << "p" << 8080;
+    QTest::newRow("above 32767") << storedProxy("on", "p", "40000") << true << "p" << 40000;
+    QTest::newRow("highest port") << storedProxy("on", "p", "65535") << true << "p" << 65535;
+    QTest::newRow("no number") << storedProxy("on", "p", "http") << true << "p" << 0;
+    QTest::newRow("switch alone") << QByteArray("[ProxySwitch]\nValue=on\n") << true << "" << 0;
+    QTest::newRow("empty file") << QByteArray() << false << "" << 0;
   }
 
   void loadsTheStoredProxyAtStartUp() {
     QFETCH(QByteArray, settings);
-    QFETCH(QString, switchText);
+    QFETCH(bool, enabled);
     QFETCH(QString, host);
     QFETCH(int, port);
     TestWindow t;
     writeSettings(t, settings);
     t.restart();
-    QCOMPARE(QString::fromStdString(t.window->proxySettings().ProxySwitch.text()), switchText);
+    QCOMPARE(t.window->proxySettings().enabled, enabled);
     QCOMPARE(QString::fromStdString(t.window->proxySettings().host), host);
     QCOMPARE(int(t.window->proxySettings().port), port);
     // The image viewer, made when its tab is shown, is told the start-up route once.
@@ -383,7 +383,7 @@ class ProxyTest : public QObject {
     QVERIFY(t.viewer()->routes.front() == t.window->proxySettings().route());
     // The dialog opens ticked exactly when the proxy was loaded; start-up wrote nothing.
     QVERIFY(actOnProxyDialog(t, [&](ProxyDialog& d) {
-      QCOMPARE(d.Check1->isChecked(), switchText == "on");
+      QCOMPARE(d.Check1->isChecked(), enabled);
       QTest::keyClick(&d, Qt::Key_Escape);
     }));
     QCOMPARE(settingsBytes(t), settings);

@@ -242,13 +242,13 @@ TEST_F(SettingsFileTest, TwoWritersAtOnceLeaveOneWholeSetting) {
     std::filesystem::remove(path());
     std::atomic<int> saving{2};
     std::latch start(3);
-    const auto save = [&](const char* switchValue, const char* host, const char* port) {
+    const auto save = [&](bool enabled, const char* host, const char* port) {
       start.arrive_and_wait();
-      EXPECT_EQ(ProxyStore(directory_.string()).write(switchValue, host, port), std::nullopt);
+      EXPECT_EQ(ProxyStore(directory_.string()).write(enabled, host, port), std::nullopt);
       --saving;
     };
-    std::thread one(save, "on", "first.test", "1111");
-    std::thread other(save, "off", "second.test", "2222");
+    std::thread one(save, true, "first.test", "1111");
+    std::thread other(save, false, "second.test", "2222");
     start.arrive_and_wait();
     std::string seen;
     do {
