@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace netskim;
@@ -114,16 +115,24 @@ class ProxyTest : public QObject {
           QCOMPARE(d.objectName(), QStringLiteral("Proxy"));
           QVERIFY(d.isModal());
           QCOMPARE(d.parentWidget(), t.window.get());
-          QCOMPARE(d.Check1->text(), QStringLiteral("Enable Proxy"));
-          QCOMPARE(d.Label1->text(), QStringLiteral("Proxy Host:"));
-          QCOMPARE(d.Label2->text(), QStringLiteral("Proxy Port:"));
-          QCOMPARE(d.Label1->buddy(), d.Text1);
-          QCOMPARE(d.Label2->buddy(), d.Text2);
-          QCOMPARE(d.Command1->text(), QStringLiteral("&OK"));
-          QCOMPARE(d.Command2->text(), QStringLiteral("&Cancel"));
-          QVERIFY(d.Command1->isDefault());
-          QVERIFY(d.Frame1->isAncestorOf(d.Text2));
+          QCOMPARE(d.proxyEnabledBox->text(), QStringLiteral("Enable Proxy"));
+          QCOMPARE(d.hostLabel->text(), QStringLiteral("Proxy Host:"));
+          QCOMPARE(d.portLabel->text(), QStringLiteral("Proxy Port:"));
+          QCOMPARE(d.hostLabel->buddy(), d.hostBox);
+          QCOMPARE(d.portLabel->buddy(), d.portBox);
+          QCOMPARE(d.okButton->text(), QStringLiteral("&OK"));
+          QCOMPARE(d.cancelButton->text(), QStringLiteral("&Cancel"));
+          QVERIFY(d.okButton->isDefault());
+          QVERIFY(d.frame->isAncestorOf(d.portBox));
           QVERIFY(!(d.windowFlags() & Qt::WindowMaximizeButtonHint));
+          // The controls keep the form's names as their object names.
+          const std::pair<const QWidget*, const char*> objectNames[] = {
+              {d.frame, "Frame1"},      {d.proxyEnabledBox, "Check1"},
+              {d.hostLabel, "Label1"},  {d.hostBox, "Text1"},
+              {d.portLabel, "Label2"},  {d.portBox, "Text2"},
+              {d.okButton, "Command1"}, {d.cancelButton, "Command2"}};
+          for (const auto& [widget, name] : objectNames)
+            QCOMPARE(widget->objectName(), QString::fromLatin1(name));
           // Esc cancels.
           QTest::keyClick(&d, Qt::Key_Escape);
           QVERIFY(!d.isVisible());
@@ -141,12 +150,12 @@ class ProxyTest : public QObject {
 
     const auto told = t.messages.shown.size();
     QVERIFY(actOnProxyDialog(t, [](ProxyDialog& d) {
-      QVERIFY(!d.Check1->isChecked());
-      QCOMPARE(d.Text1->text(), QString());
-      QCOMPARE(d.Text2->text(), QString());
-      QVERIFY(!d.Text1->isEnabled());
-      QVERIFY(!d.Text2->isEnabled());
-      QTest::mouseClick(d.Command1, Qt::LeftButton);
+      QVERIFY(!d.proxyEnabledBox->isChecked());
+      QCOMPARE(d.hostBox->text(), QString());
+      QCOMPARE(d.portBox->text(), QString());
+      QVERIFY(!d.hostBox->isEnabled());
+      QVERIFY(!d.portBox->isEnabled());
+      QTest::mouseClick(d.okButton, Qt::LeftButton);
     }));
     // The first OK makes the file, unticked: "off" with empty host and port.
     expectStored(t, "off", "", "");
@@ -160,14 +169,14 @@ class ProxyTest : public QObject {
     // The image tab has been shown, so its viewer is there to be told.
     t.showImageTab();
     QVERIFY(actOnProxyDialog(t, [&](ProxyDialog& d) {
-      QTest::mouseClick(d.Check1, Qt::LeftButton);
-      QVERIFY(d.Check1->isChecked());
-      QVERIFY(d.Text1->isEnabled());
-      QVERIFY(d.Text2->isEnabled());
-      type(d.Text1, "127.0.0.1");
+      QTest::mouseClick(d.proxyEnabledBox, Qt::LeftButton);
+      QVERIFY(d.proxyEnabledBox->isChecked());
+      QVERIFY(d.hostBox->isEnabled());
+      QVERIFY(d.portBox->isEnabled());
+      type(d.hostBox, "127.0.0.1");
       // The loopback server's port is usually above 32767, which the port must hold.
-      type(d.Text2, serverPort(t));
-      QTest::keyClick(d.Text2, Qt::Key_Return);
+      type(d.portBox, serverPort(t));
+      QTest::keyClick(d.portBox, Qt::Key_Return);
     }));
     expectStored(t, "on", "127.0.0.1", serverPort(t));
     QVERIFY(t.window->proxySettings().enabled);
@@ -182,10 +191,10 @@ class ProxyTest : public QObject {
     TestWindow t;
     for (const QString& port : {QStringLiteral("1111"), serverPort(t)}) {
       QVERIFY(actOnProxyDialog(t, [&](ProxyDialog& d) {
-        d.Check1->setChecked(true);
-        type(d.Text1, "127.0.0.1");
-        type(d.Text2, port);
-        QTest::mouseClick(d.Command1, Qt::LeftButton);
+        d.proxyEnabledBox->setChecked(true);
+        type(d.hostBox, "127.0.0.1");
+        type(d.portBox, port);
+        QTest::mouseClick(d.okButton, Qt::LeftButton);
       }));
     }
     QCOMPARE(t.viewersMade, 0);
@@ -200,12 +209,12 @@ class ProxyTest : public QObject {
     t.restart();
     QCOMPARE(t.window->proxySettings().port, uint16_t{1111});
     QVERIFY(actOnProxyDialog(t, [](ProxyDialog& d) {
-      QVERIFY(d.Check1->isChecked());
-      QCOMPARE(d.Text1->text(), QStringLiteral("127.0.0.1"));
-      QCOMPARE(d.Text2->text(), QStringLiteral("1111"));
-      type(d.Text1, "proxy.test");
-      type(d.Text2, "8080abc");
-      QTest::mouseClick(d.Command1, Qt::LeftButton);
+      QVERIFY(d.proxyEnabledBox->isChecked());
+      QCOMPARE(d.hostBox->text(), QStringLiteral("127.0.0.1"));
+      QCOMPARE(d.portBox->text(), QStringLiteral("1111"));
+      type(d.hostBox, "proxy.test");
+      type(d.portBox, "8080abc");
+      QTest::mouseClick(d.okButton, Qt::LeftButton);
     }));
     // Stored as typed, used as the number its digits give.
     expectStored(t, "on", "proxy.test", "8080abc");
@@ -229,10 +238,10 @@ class ProxyTest : public QObject {
     writeSettings(t, before);
     t.restart();
     QVERIFY(actOnProxyDialog(t, [&](ProxyDialog& d) {
-      d.Check1->setChecked(true);
-      type(d.Text1, host);
-      type(d.Text2, port);
-      QTest::mouseClick(d.Command1, Qt::LeftButton);
+      d.proxyEnabledBox->setChecked(true);
+      type(d.hostBox, host);
+      type(d.portBox, port);
+      QTest::mouseClick(d.okButton, Qt::LeftButton);
       QCOMPARE(t.messages.shown.size(), 1);
       QCOMPARE(t.messages.shown[0].icon, MessageIcon::Information);
       QCOMPARE(t.messages.shown[0].title, QStringLiteral("Netskim"));
@@ -240,7 +249,7 @@ class ProxyTest : public QObject {
       // The dialog stays open and nothing is written.
       QVERIFY(d.isVisible());
       QCOMPARE(settingsBytes(t), before);
-      QTest::mouseClick(d.Command2, Qt::LeftButton);
+      QTest::mouseClick(d.cancelButton, Qt::LeftButton);
     }));
     QCOMPARE(settingsBytes(t), before);
     QVERIFY(!t.window->proxySettings().enabled);
@@ -266,13 +275,13 @@ class ProxyTest : public QObject {
     TestWindow t;
     QVERIFY(actOnProxyDialog(t, [&](ProxyDialog& d) {
       QVERIFY(!d.portNote->isVisible());
-      d.Check1->setChecked(true);
-      type(d.Text1, "127.0.0.1");
+      d.proxyEnabledBox->setChecked(true);
+      type(d.hostBox, "127.0.0.1");
       const QSize size = d.size();
-      type(d.Text2, port);
+      type(d.portBox, port);
       QCOMPARE(d.portNote->isVisible(), noted);
       QCOMPARE(d.size(), size);
-      QTest::mouseClick(d.Command1, Qt::LeftButton);
+      QTest::mouseClick(d.okButton, Qt::LeftButton);
     }));
     QVERIFY(t.messages.shown.isEmpty());
     expectStored(t, "on", "127.0.0.1", port);
@@ -285,13 +294,13 @@ class ProxyTest : public QObject {
     t.restart();
     QVERIFY(goesThroughTheProxy(t));
     QVERIFY(actOnProxyDialog(t, [](ProxyDialog& d) {
-      QVERIFY(d.Check1->isChecked());
-      QTest::mouseClick(d.Check1, Qt::LeftButton);
-      QCOMPARE(d.Text1->text(), QString());
-      QCOMPARE(d.Text2->text(), QString());
-      QVERIFY(!d.Text1->isEnabled());
-      QVERIFY(!d.Text2->isEnabled());
-      QTest::mouseClick(d.Command1, Qt::LeftButton);
+      QVERIFY(d.proxyEnabledBox->isChecked());
+      QTest::mouseClick(d.proxyEnabledBox, Qt::LeftButton);
+      QCOMPARE(d.hostBox->text(), QString());
+      QCOMPARE(d.portBox->text(), QString());
+      QVERIFY(!d.hostBox->isEnabled());
+      QVERIFY(!d.portBox->isEnabled());
+      QTest::mouseClick(d.okButton, Qt::LeftButton);
     }));
     expectStored(t, "off", "", "");
     QVERIFY(!t.window->proxySettings().enabled);
@@ -304,11 +313,11 @@ class ProxyTest : public QObject {
     t.restart();
     QVERIFY(actOnProxyDialog(t, [](ProxyDialog& d) {
       // Shown although the proxy is off, and not to be edited.
-      QVERIFY(!d.Check1->isChecked());
-      QCOMPARE(d.Text1->text(), QStringLiteral("proxy.test"));
-      QCOMPARE(d.Text2->text(), QStringLiteral("3128"));
-      QVERIFY(!d.Text1->isEnabled());
-      QTest::mouseClick(d.Command1, Qt::LeftButton);
+      QVERIFY(!d.proxyEnabledBox->isChecked());
+      QCOMPARE(d.hostBox->text(), QStringLiteral("proxy.test"));
+      QCOMPARE(d.portBox->text(), QStringLiteral("3128"));
+      QVERIFY(!d.hostBox->isEnabled());
+      QTest::mouseClick(d.okButton, Qt::LeftButton);
     }));
     expectStored(t, "off", "proxy.test", "3128");
     QCOMPARE(t.window->proxySettings().host, std::string());
@@ -320,8 +329,8 @@ class ProxyTest : public QObject {
     writeSettings(t, before);
     t.restart();
     QVERIFY(actOnProxyDialog(t, [](ProxyDialog& d) {
-      QTest::mouseClick(d.Check1, Qt::LeftButton);
-      QTest::mouseClick(d.Command2, Qt::LeftButton);
+      QTest::mouseClick(d.proxyEnabledBox, Qt::LeftButton);
+      QTest::mouseClick(d.cancelButton, Qt::LeftButton);
     }));
     QCOMPARE(settingsBytes(t), before);
     QVERIFY(t.window->proxySettings().enabled);
@@ -335,10 +344,10 @@ class ProxyTest : public QObject {
     // A directory where the file should be: not even root may write it.
     QVERIFY(QDir(t.directory.path()).mkdir("Netskim.ini"));
     QVERIFY(actOnProxyDialog(t, [&](ProxyDialog& d) {
-      QTest::mouseClick(d.Check1, Qt::LeftButton);
-      type(d.Text1, "127.0.0.1");
-      type(d.Text2, "3128");
-      QTest::mouseClick(d.Command1, Qt::LeftButton);
+      QTest::mouseClick(d.proxyEnabledBox, Qt::LeftButton);
+      type(d.hostBox, "127.0.0.1");
+      type(d.portBox, "3128");
+      QTest::mouseClick(d.okButton, Qt::LeftButton);
     }));
     QCOMPARE(t.messages.shown.size(), 1);
     const ShownMessage& box = t.messages.shown.first();
@@ -383,7 +392,7 @@ class ProxyTest : public QObject {
     QVERIFY(t.viewer()->routes.front() == t.window->proxySettings().route());
     // The dialog opens ticked exactly when the proxy was loaded; start-up wrote nothing.
     QVERIFY(actOnProxyDialog(t, [&](ProxyDialog& d) {
-      QCOMPARE(d.Check1->isChecked(), enabled);
+      QCOMPARE(d.proxyEnabledBox->isChecked(), enabled);
       QTest::keyClick(&d, Qt::Key_Escape);
     }));
     QCOMPARE(settingsBytes(t), settings);
