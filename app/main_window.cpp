@@ -260,7 +260,7 @@ void MainWindow::openHomePage() {
 
 void MainWindow::showProxyDialog() {
   ProxyDialog dialog(services_.settingsDirectory, services_.messages,
-                     [this](const std::string& text) { proxy_.setSwitch(text); }, this);
+                     [this](bool enabled) { proxy_.setEnabled(enabled); }, this);
   dialog.exec();
 }
 

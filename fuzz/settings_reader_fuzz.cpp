@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the settings reader: as profile text in memory, where a value or a
-// section written into it must read back as written, and as a settings file read by CIni. The
-// proxy port that a stored port text gives is checked against settings/proxy_port.h.
+// section written into it must read back as written, and as a settings file read by
+// SettingsFile. The proxy port that a stored port text gives is checked against
+// settings/proxy_port.h.
 
 #include <unistd.h>
 
@@ -14,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "settings/cini.h"
 #include "settings/profile_file.h"
 #include "settings/profile_text.h"
 #include "settings/proxy_port.h"
+#include "settings/settings_file.h"
 
 namespace {
 
@@ -105,8 +106,8 @@ struct FuzzFile {
 };
 
 void readAsFile(std::string_view text) {
-  static const FuzzFile file;
-  const std::string& path = file.path;
+  static const FuzzFile fuzzFile;
+  const std::string& path = fuzzFile.path;
   {
     // A new file each time rather than the old one cut to nothing: a file system that flushes
     // a truncated file on close (ext4) would otherwise write to the disk on every input.
@@ -114,19 +115,20 @@ void readAsFile(std::string_view text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
-  CIni ini;
-  ini.setFileName(path);
-  std::string value;
-  (void)ini.ReadValue("ProxySwitch", "Value", value);
+  const SettingsFile file(path);
+  const std::string value = file.readValue("ProxySwitch", "Value").value.value_or("");
   check(value.size() <= 254);
   // With more room, the same value, cut later: the short read is the long one's start.
-  std::string longer;
-  (void)ini.ReadValue("ProxySwitch", "Value", longer, 2001);
+  const std::string longer = file.readValue("ProxySwitch", "Value", 2001).value.value_or("");
   check(longer.size() <= 2001 && longer.substr(0, 254) == value);
-  std::vector<std::string> names;
-  if (ini.Enum_SectionNames(names) && !names.empty()) {
-    std::vector<std::string> keys, values;
-    if (ini.ReadSection(names.front(), keys, values)) check(keys.size() == values.size());
+  const SettingsRead<std::vector<std::string>> names = file.sectionNames();
+  if (names.value && !names.value->empty()) {
+    // An entry is split at its first "=".
+    const auto entries = file.readSection(names.value->front());
+    if (entries.value) {
+      for (const SettingsEntry& entry : *entries.value)
+        check(entry.key.find('=') == std::string::npos);
+    }
   }
 }
 

@@ -1,7 +1,7 @@
 #include "settings/live_search_store.h"
 
-#include "settings/cini.h"
 #include "settings/program_directory.h"
+#include "settings/settings_file.h"
 
 #include <cerrno>
 #include <utility>
@@ -18,15 +18,16 @@ LiveSearchStore::LiveSearchStore(std::string settingsDirectory)
     : settingsDirectory_(std::move(settingsDirectory)) {}
 
 LiveSearchStore::Stored LiveSearchStore::stored() const {
-  CIni ini;
-  ini.setFileName(filePath());
-  Stored stored;
   // One character more than is kept, so a value that was cut is told from one that fits.
-  if (ini.ReadValue(kSection, kValueKey, stored.address, kLongestInstance + 1)) {
+  SettingsRead<std::string> read =
+      SettingsFile(filePath()).readValue(kSection, kValueKey, kLongestInstance + 1);
+  Stored stored;
+  if (read.value) {
+    stored.address = std::move(*read.value);
     stored.tooLong = stored.address.size() > kLongestInstance;
     if (stored.tooLong) stored.address.resize(kLongestInstance);
-  } else if (ini.LastErrorNumber() != 0 && ini.LastErrorNumber() != ENOENT) {
-    stored.readError = ini.LastErrorDescription();
+  } else if (read.error.number != 0 && read.error.number != ENOENT) {
+    stored.readError = std::move(read.error.description);
   }
   return stored;
 }
@@ -35,10 +36,10 @@ std::optional<std::string> LiveSearchStore::write(std::string_view instance) con
   if (instance.size() > kLongestInstance)
     return "The address is longer than the " + std::to_string(kLongestInstance) +
            " characters that live search keeps.";
-  CIni ini;
-  ini.setFileName(filePath());
-  if (ini.WriteValue(kSection, kValueKey, instance)) return std::nullopt;
-  return ini.LastErrorDescription();
+  if (std::optional<SettingsError> error =
+          SettingsFile(filePath()).writeValue(kSection, kValueKey, instance))
+    return std::move(error->description);
+  return std::nullopt;
 }
 
 std::string LiveSearchStore::filePath() const { return settingsFilePath(settingsDirectory_); }

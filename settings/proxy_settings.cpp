@@ -5,31 +5,22 @@
 #include <utility>
 
 namespace netskim {
-namespace {
-
-constexpr std::string_view kOn = "on";
-
-}  // namespace
 
 ProxySettings::ProxySettings(std::string settingsDirectory)
-    : store_(std::move(settingsDirectory)) {
-  ProxySwitch.onChange([this](const std::string&) { reload(); });
-}
+    : store_(std::move(settingsDirectory)) {}
 
 void ProxySettings::loadAtStartUp() {
   // The file is only read here; a missing one is not made.
-  if (store_.fileExists() && store_.switchValue() == kOn) {
-    ProxySwitch.set(std::string(kOn));
+  if (store_.fileExists() && store_.enabled()) {
+    enabled = true;
     takeStoredHostAndPort();
   }
   tellListeners();
 }
 
-void ProxySettings::setSwitch(const std::string& text) {
-  if (ProxySwitch.text() == text)
-    reload();
-  else
-    ProxySwitch.set(text);
+void ProxySettings::setEnabled(bool on) {
+  enabled = on;
+  reload();
   tellListeners();
 }
 
@@ -43,10 +34,9 @@ void ProxySettings::tellListeners() const {
 }
 
 void ProxySettings::reload() {
-  if (ProxySwitch.text() == "off") return;
-  if (!store_.fileExists() || store_.switchValue() != kOn) return;
-  // Already "on" in the usual case, which changes nothing and runs no second reload.
-  ProxySwitch.set(std::string(kOn));
+  // A file that does not say "on" (one that could not be written, say) leaves the host and
+  // port as they were, the switch on all the same.
+  if (!enabled || !store_.fileExists() || !store_.enabled()) return;
   takeStoredHostAndPort();
 }
 

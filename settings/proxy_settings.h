@@ -2,7 +2,6 @@
 
 #include "net/proxy_route.h"
 #include "settings/proxy_store.h"
-#include "common/hidden_text.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,28 +11,28 @@
 namespace netskim {
 
 // The proxy settings the main window holds for the whole run: the switch, the proxy host and
-// port. Every change of the switch reloads the host and port from the settings file while the
-// file says "on"; "off" keeps them in memory, unused.
+// port. Setting the switch on reloads the host and port from the settings file while the file
+// says "on"; off keeps them in memory, unused.
 class ProxySettings {
  public:
   explicit ProxySettings(std::string settingsDirectory);
   ProxySettings(const ProxySettings&) = delete;
   ProxySettings& operator=(const ProxySettings&) = delete;
 
-  // "off" at start; any other text means the proxy is used.
-  HiddenText ProxySwitch{"off"};
+  // Off at start; on, the proxy is used.
+  bool enabled = false;
   std::string host;
   std::uint16_t port = 0;
 
   // Start-up: when the settings file says "on" (exactly), the switch is turned on and the
   // stored host and port are taken. Without a file nothing is read and the proxy stays off.
   void loadAtStartUp();
-  // The Proxy dialog's OK. Setting the text the switch already holds reloads all the same, so
-  // that a newly stored host and port reach the window also when the proxy was on.
-  void setSwitch(const std::string& text);
+  // The Proxy dialog's OK. Turning on reloads also when the proxy was on already, so that a
+  // newly stored host and port reach the window.
+  void setEnabled(bool on);
 
-  // Where the next exchange connects.
-  ProxyRoute route() const { return {ProxySwitch.text(), host, port}; }
+  // Where the next exchange connects; its switch text is "on" or "off".
+  ProxyRoute route() const { return {enabled ? "on" : "off", host, port}; }
 
   // Runs `listener` with the route each time start-up or the dialog has settled the settings.
   void onRouteSettled(std::function<void(const ProxyRoute&)> listener);

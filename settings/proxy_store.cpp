@@ -1,7 +1,7 @@
 #include "settings/proxy_store.h"
 
-#include "settings/cini.h"
 #include "settings/program_directory.h"
+#include "settings/settings_file.h"
 
 #include <filesystem>
 #include <system_error>
@@ -14,6 +14,8 @@ constexpr std::string_view kSwitchSection = "ProxySwitch";
 constexpr std::string_view kHostSection = "ProxyHost";
 constexpr std::string_view kPortSection = "ProxyPort";
 constexpr std::string_view kValueKey = "Value";
+constexpr std::string_view kOn = "on";
+constexpr std::string_view kOff = "off";
 
 }  // namespace
 
@@ -25,29 +27,26 @@ bool ProxyStore::fileExists() const {
   return std::filesystem::exists(settingsFilePath(settingsDirectory_), error);
 }
 
-std::string ProxyStore::switchValue() const { return readValue(kSwitchSection); }
+bool ProxyStore::enabled() const { return readValue(kSwitchSection) == kOn; }
 std::string ProxyStore::host() const { return readValue(kHostSection); }
 std::string ProxyStore::portText() const { return readValue(kPortSection); }
 
-std::optional<std::string> ProxyStore::write(std::string_view switchValue, std::string_view host,
+std::optional<std::string> ProxyStore::write(bool enabled, std::string_view host,
                                              std::string_view portText) const {
-  const ProfileValue values[] = {{kSwitchSection, kValueKey, switchValue},
+  const ProfileValue values[] = {{kSwitchSection, kValueKey, enabled ? kOn : kOff},
                                  {kHostSection, kValueKey, host},
                                  {kPortSection, kValueKey, portText}};
-  CIni ini;
-  ini.setFileName(filePath());
-  if (ini.WriteValues(values)) return std::nullopt;
-  return ini.LastErrorDescription();
+  if (std::optional<SettingsError> error = SettingsFile(filePath()).writeValues(values))
+    return std::move(error->description);
+  return std::nullopt;
 }
 
 std::string ProxyStore::filePath() const { return settingsFilePath(settingsDirectory_); }
 
 std::string ProxyStore::readValue(std::string_view section) const {
-  CIni ini;
-  ini.setFileName(settingsFilePath(settingsDirectory_));
-  std::string value;
-  ini.ReadValue(section, kValueKey, value);
-  return value;
+  return SettingsFile(settingsFilePath(settingsDirectory_))
+      .readValue(section, kValueKey)
+      .value.value_or(std::string());
 }
 
 }  // namespace netskim

@@ -170,7 +170,7 @@ struct Live {
     writeSettings(t, "[ProxySwitch]\r\nValue=on\r\n[ProxyHost]\r\nValue=127.0.0.1\r\n"
                      "[ProxyPort]\r\nValue=" +
                          QByteArray::number(port) + "\r\n");
-    t.window->proxySettings().setSwitch("on");
+    t.window->proxySettings().setEnabled(true);
   }
 
   QString messages() const {

@@ -88,7 +88,7 @@ class WindowTest : public QObject {
     }
     QCOMPARE(t.page<WebSearchPage>().statusTimer().interval(), 10);
     QCOMPARE(t.page<FileSearchPage>().statusTimer().interval(), 100);
-    QCOMPARE(w.proxySettings().ProxySwitch.text(), std::string("off"));
+    QVERIFY(!w.proxySettings().enabled);
 
     const QComboBox* modes = named<QComboBox>(&t.page<PageCheckPage>(), "Combo1");
     QCOMPARE(modes->count(), 3);

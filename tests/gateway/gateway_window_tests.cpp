@@ -52,7 +52,7 @@ struct Live {
     t.endpoints = Endpoints{};
     t.restart();
     ProxySettings& proxy = t.window->proxySettings();
-    proxy.ProxySwitch.set("on");
+    proxy.enabled = true;
     proxy.host = "127.0.0.1";
     proxy.port = gateway->port();
   }

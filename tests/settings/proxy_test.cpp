@@ -3,8 +3,8 @@
 #include "app/main_window.h"
 #include "modal_dialog.h"
 #include "search/search_page.h"
-#include "settings/cini.h"
 #include "settings/proxy_dialog.h"
+#include "settings/settings_file.h"
 #include "test_main.h"
 #include "test_window.h"
 
@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace netskim;
@@ -49,13 +50,12 @@ QByteArray storedProxy(const QByteArray& switchValue, const QByteArray& host,
 
 // The entries of one section, "key=value" each, in file order; none when it is missing.
 QStringList sectionEntries(const TestWindow& t, const char* section) {
-  CIni ini;
-  ini.setFileName(settingsFile(t).toStdString());
-  std::vector<std::string> keys, values;
+  const SettingsRead<std::vector<SettingsEntry>> read =
+      SettingsFile(settingsFile(t).toStdString()).readSection(section);
   QStringList entries;
-  if (!ini.ReadSection(section, keys, values)) return entries;
-  for (size_t i = 0; i < keys.size(); ++i)
-    entries << QString::fromStdString(keys[i] + "=" + values[i]);
+  if (!read.value) return entries;
+  for (const SettingsEntry& entry : *read.value)
+    entries << QString::fromStdString(entry.key + "=" + entry.value);
   return entries;
 }
 
@@ -115,16 +115,24 @@ class ProxyTest : public QObject {
           QCOMPARE(d.objectName(), QStringLiteral("Proxy"));
           QVERIFY(d.isModal());
           QCOMPARE(d.parentWidget(), t.window.get());
-          QCOMPARE(d.Check1->text(), QStringLiteral("Enable Proxy"));
-          QCOMPARE(d.Label1->text(), QStringLiteral("Proxy Host:"));
-          QCOMPARE(d.Label2->text(), QStringLiteral("Proxy Port:"));
-          QCOMPARE(d.Label1->buddy(), d.Text1);
-          QCOMPARE(d.Label2->buddy(), d.Text2);
-          QCOMPARE(d.Command1->text(), QStringLiteral("&OK"));
-          QCOMPARE(d.Command2->text(), QStringLiteral("&Cancel"));
-          QVERIFY(d.Command1->isDefault());
-          QVERIFY(d.Frame1->isAncestorOf(d.Text2));
+          QCOMPARE(d.proxyEnabledBox->text(), QStringLiteral("Enable Proxy"));
+          QCOMPARE(d.hostLabel->text(), QStringLiteral("Proxy Host:"));
+          QCOMPARE(d.portLabel->text(), QStringLiteral("Proxy Port:"));
+          QCOMPARE(d.hostLabel->buddy(), d.hostBox);
+          QCOMPARE(d.portLabel->buddy(), d.portBox);
+          QCOMPARE(d.okButton->text(), QStringLiteral("&OK"));
+          QCOMPARE(d.cancelButton->text(), QStringLiteral("&Cancel"));
+          QVERIFY(d.okButton->isDefault());
+          QVERIFY(d.frame->isAncestorOf(d.portBox));
           QVERIFY(!(d.windowFlags() & Qt::WindowMaximizeButtonHint));
+          // The controls keep the form's names as their object names.
+          const std::pair<const QWidget*, const char*> objectNames[] = {
+              {d.frame, "Frame1"},      {d.proxyEnabledBox, "Check1"},
+              {d.hostLabel, "Label1"},  {d.hostBox, "Text1"},
+              {d.portLabel, "Label2"},  {d.portBox, "Text2"},
+              {d.okButton, "Command1"}, {d.cancelButton, "Command2"}};
+          for (const auto& [widget, name] : objectNames)
+            QCOMPARE(widget->objectName(), QString::fromLatin1(name));
           // Esc cancels.
           QTest::keyClick(&d, Qt::Key_Escape);
           QVERIFY(!d.isVisible());
@@ -135,23 +143,23 @@ class ProxyTest : public QObject {
   void firstStartHasNoSettingsFileAndGoesDirect() {
     TestWindow t;
     QVERIFY(!QFile::exists(settingsFile(t)));
-    QCOMPARE(t.window->proxySettings().ProxySwitch.text(), std::string("off"));
+    QVERIFY(!t.window->proxySettings().enabled);
     QCOMPARE(t.window->proxySettings().host, std::string());
     QCOMPARE(t.window->proxySettings().port, uint16_t{0});
     QVERIFY(goesDirect(t));
 
     const auto told = t.messages.shown.size();
     QVERIFY(actOnProxyDialog(t, [](ProxyDialog& d) {
-      QVERIFY(!d.Check1->isChecked());
-      QCOMPARE(d.Text1->text(), QString());
-      QCOMPARE(d.Text2->text(), QString());
-      QVERIFY(!d.Text1->isEnabled());
-      QVERIFY(!d.Text2->isEnabled());
-      QTest::mouseClick(d.Command1, Qt::LeftButton);
+      QVERIFY(!d.proxyEnabledBox->isChecked());
+      QCOMPARE(d.hostBox->text(), QString());
+      QCOMPARE(d.portBox->text(), QString());
+      QVERIFY(!d.hostBox->isEnabled());
+      QVERIFY(!d.portBox->isEnabled());
+      QTest::mouseClick(d.okButton, Qt::LeftButton);
     }));
     // The first OK makes the file, unticked: "off" with empty host and port.
     expectStored(t, "off", "", "");
-    QCOMPARE(t.window->proxySettings().ProxySwitch.text(), std::string("off"));
+    QVERIFY(!t.window->proxySettings().enabled);
     QCOMPARE(t.messages.shown.size(), told);
     QVERIFY(goesDirect(t));
   }
@@ -161,17 +169,17 @@ class ProxyTest : public QObject {
     // The image tab has been shown, so its viewer is there to be told.
     t.showImageTab();
     QVERIFY(actOnProxyDialog(t, [&](ProxyDialog& d) {
-      QTest::mouseClick(d.Check1, Qt::LeftButton);
-      QVERIFY(d.Check1->isChecked());
-      QVERIFY(d.Text1->isEnabled());
-      QVERIFY(d.Text2->isEnabled());
-      type(d.Text1, "127.0.0.1");
+      QTest::mouseClick(d.proxyEnabledBox, Qt::LeftButton);
+      QVERIFY(d.proxyEnabledBox->isChecked());
+      QVERIFY(d.hostBox->isEnabled());
+      QVERIFY(d.portBox->isEnabled());
+      type(d.hostBox, "127.0.0.1");
       // The loopback server's port is usually above 32767, which the port must hold.
-      type(d.Text2, serverPort(t));
-      QTest::keyClick(d.Text2, Qt::Key_Return);
+      type(d.portBox, serverPort(t));
+      QTest::keyClick(d.portBox, Qt::Key_Return);
     }));
     expectStored(t, "on", "127.0.0.1", serverPort(t));
-    QCOMPARE(t.window->proxySettings().ProxySwitch.text(), std::string("on"));
+    QVERIFY(t.window->proxySettings().enabled);
     QCOMPARE(t.window->proxySettings().host, std::string("127.0.0.1"));
     QCOMPARE(t.window->proxySettings().port, t.server.port());
     QVERIFY(goesThroughTheProxy(t));
@@ -183,10 +191,10 @@ class ProxyTest : public QObject {
     TestWindow t;
     for (const QString& port : {QStringLiteral("1111"), serverPort(t)}) {
       QVERIFY(actOnProxyDialog(t, [&](ProxyDialog& d) {
-        d.Check1->setChecked(true);
-        type(d.Text1, "127.0.0.1");
-        type(d.Text2, port);
-        QTest::mouseClick(d.Command1, Qt::LeftButton);
+        d.proxyEnabledBox->setChecked(true);
+        type(d.hostBox, "127.0.0.1");
+        type(d.portBox, port);
+        QTest::mouseClick(d.okButton, Qt::LeftButton);
       }));
     }
     QCOMPARE(t.viewersMade, 0);
@@ -201,12 +209,12 @@ class ProxyTest : public QObject {
     t.restart();
     QCOMPARE(t.window->proxySettings().port, uint16_t{1111});
     QVERIFY(actOnProxyDialog(t, [](ProxyDialog& d) {
-      QVERIFY(d.Check1->isChecked());
-      QCOMPARE(d.Text1->text(), QStringLiteral("127.0.0.1"));
-      QCOMPARE(d.Text2->text(), QStringLiteral("1111"));
-      type(d.Text1, "proxy.test");
-      type(d.Text2, "8080abc");
-      QTest::mouseClick(d.Command1, Qt::LeftButton);
+      QVERIFY(d.proxyEnabledBox->isChecked());
+      QCOMPARE(d.hostBox->text(), QStringLiteral("127.0.0.1"));
+      QCOMPARE(d.portBox->text(), QStringLiteral("1111"));
+      type(d.hostBox, "proxy.test");
+      type(d.portBox, "8080abc");
+      QTest::mouseClick(d.okButton, Qt::LeftButton);
     }));
     // Stored as typed, used as the number its digits give.
     expectStored(t, "on", "proxy.test", "8080abc");
@@ -230,10 +238,10 @@ class ProxyTest : public QObject {
     writeSettings(t, before);
     t.restart();
     QVERIFY(actOnProxyDialog(t, [&](ProxyDialog& d) {
-      d.Check1->setChecked(true);
-      type(d.Text1, host);
-      type(d.Text2, port);
-      QTest::mouseClick(d.Command1, Qt::LeftButton);
+      d.proxyEnabledBox->setChecked(true);
+      type(d.hostBox, host);
+      type(d.portBox, port);
+      QTest::mouseClick(d.okButton, Qt::LeftButton);
       QCOMPARE(t.messages.shown.size(), 1);
       QCOMPARE(t.messages.shown[0].icon, MessageIcon::Information);
       QCOMPARE(t.messages.shown[0].title, QStringLiteral("Netskim"));
@@ -241,10 +249,10 @@ class ProxyTest : public QObject {
       // The dialog stays open and nothing is written.
       QVERIFY(d.isVisible());
       QCOMPARE(settingsBytes(t), before);
-      QTest::mouseClick(d.Command2, Qt::LeftButton);
+      QTest::mouseClick(d.cancelButton, Qt::LeftButton);
     }));
     QCOMPARE(settingsBytes(t), before);
-    QCOMPARE(t.window->proxySettings().ProxySwitch.text(), std::string("off"));
+    QVERIFY(!t.window->proxySettings().enabled);
   }
 
   // A port the proxy cannot have is noted beside the box as it is typed; OK stores it all the
@@ -267,13 +275,13 @@ class ProxyTest : public QObject {
     TestWindow t;
     QVERIFY(actOnProxyDialog(t, [&](ProxyDialog& d) {
       QVERIFY(!d.portNote->isVisible());
-      d.Check1->setChecked(true);
-      type(d.Text1, "127.0.0.1");
+      d.proxyEnabledBox->setChecked(true);
+      type(d.hostBox, "127.0.0.1");
       const QSize size = d.size();
-      type(d.Text2, port);
+      type(d.portBox, port);
       QCOMPARE(d.portNote->isVisible(), noted);
       QCOMPARE(d.size(), size);
-      QTest::mouseClick(d.Command1, Qt::LeftButton);
+      QTest::mouseClick(d.okButton, Qt::LeftButton);
     }));
     QVERIFY(t.messages.shown.isEmpty());
     expectStored(t, "on", "127.0.0.1", port);
@@ -286,16 +294,16 @@ class ProxyTest : public QObject {
     t.restart();
     QVERIFY(goesThroughTheProxy(t));
     QVERIFY(actOnProxyDialog(t, [](ProxyDialog& d) {
-      QVERIFY(d.Check1->isChecked());
-      QTest::mouseClick(d.Check1, Qt::LeftButton);
-      QCOMPARE(d.Text1->text(), QString());
-      QCOMPARE(d.Text2->text(), QString());
-      QVERIFY(!d.Text1->isEnabled());
-      QVERIFY(!d.Text2->isEnabled());
-      QTest::mouseClick(d.Command1, Qt::LeftButton);
+      QVERIFY(d.proxyEnabledBox->isChecked());
+      QTest::mouseClick(d.proxyEnabledBox, Qt::LeftButton);
+      QCOMPARE(d.hostBox->text(), QString());
+      QCOMPARE(d.portBox->text(), QString());
+      QVERIFY(!d.hostBox->isEnabled());
+      QVERIFY(!d.portBox->isEnabled());
+      QTest::mouseClick(d.okButton, Qt::LeftButton);
     }));
     expectStored(t, "off", "", "");
-    QCOMPARE(t.window->proxySettings().ProxySwitch.text(), std::string("off"));
+    QVERIFY(!t.window->proxySettings().enabled);
     QVERIFY(goesDirect(t));
   }
 
@@ -305,11 +313,11 @@ class ProxyTest : public QObject {
     t.restart();
     QVERIFY(actOnProxyDialog(t, [](ProxyDialog& d) {
       // Shown although the proxy is off, and not to be edited.
-      QVERIFY(!d.Check1->isChecked());
-      QCOMPARE(d.Text1->text(), QStringLiteral("proxy.test"));
-      QCOMPARE(d.Text2->text(), QStringLiteral("3128"));
-      QVERIFY(!d.Text1->isEnabled());
-      QTest::mouseClick(d.Command1, Qt::LeftButton);
+      QVERIFY(!d.proxyEnabledBox->isChecked());
+      QCOMPARE(d.hostBox->text(), QStringLiteral("proxy.test"));
+      QCOMPARE(d.portBox->text(), QStringLiteral("3128"));
+      QVERIFY(!d.hostBox->isEnabled());
+      QTest::mouseClick(d.okButton, Qt::LeftButton);
     }));
     expectStored(t, "off", "proxy.test", "3128");
     QCOMPARE(t.window->proxySettings().host, std::string());
@@ -321,11 +329,11 @@ class ProxyTest : public QObject {
     writeSettings(t, before);
     t.restart();
     QVERIFY(actOnProxyDialog(t, [](ProxyDialog& d) {
-      QTest::mouseClick(d.Check1, Qt::LeftButton);
-      QTest::mouseClick(d.Command2, Qt::LeftButton);
+      QTest::mouseClick(d.proxyEnabledBox, Qt::LeftButton);
+      QTest::mouseClick(d.cancelButton, Qt::LeftButton);
     }));
     QCOMPARE(settingsBytes(t), before);
-    QCOMPARE(t.window->proxySettings().ProxySwitch.text(), std::string("on"));
+    QVERIFY(t.window->proxySettings().enabled);
     QCOMPARE(t.window->proxySettings().port, uint16_t{3128});
   }
 
@@ -336,46 +344,46 @@ class ProxyTest : public QObject {
     // A directory where the file should be: not even root may write it.
     QVERIFY(QDir(t.directory.path()).mkdir("Netskim.ini"));
     QVERIFY(actOnProxyDialog(t, [&](ProxyDialog& d) {
-      QTest::mouseClick(d.Check1, Qt::LeftButton);
-      type(d.Text1, "127.0.0.1");
-      type(d.Text2, "3128");
-      QTest::mouseClick(d.Command1, Qt::LeftButton);
+      QTest::mouseClick(d.proxyEnabledBox, Qt::LeftButton);
+      type(d.hostBox, "127.0.0.1");
+      type(d.portBox, "3128");
+      QTest::mouseClick(d.okButton, Qt::LeftButton);
     }));
     QCOMPARE(t.messages.shown.size(), 1);
     const ShownMessage& box = t.messages.shown.first();
     QCOMPARE(box.icon, MessageIcon::Exclamation);
     QCOMPARE(box.text, "The proxy settings could not be saved to " + settingsFile(t) +
                            ":\r\n" + QString::fromLocal8Bit(std::strerror(EISDIR)));
-    QCOMPARE(t.window->proxySettings().ProxySwitch.text(), std::string("on"));
+    QVERIFY(t.window->proxySettings().enabled);
   }
 
   void loadsTheStoredProxyAtStartUp_data() {
     QTest::addColumn<QByteArray>("settings");
-    QTest::addColumn<QString>("switchText");
+    QTest::addColumn<bool>("enabled");
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("port");
-    QTest::newRow("on") << storedProxy("on", "proxy.test", "3128") << "on" << "proxy.test" << 3128;
+    QTest::newRow("on") << storedProxy("on", "proxy.test", "3128") << true << "proxy.test" << 3128;
     QTest::newRow("on in capitals is not on")
-        << storedProxy("ON", "proxy.test", "3128") << "off" << "" << 0;
+        << storedProxy("ON", "proxy.test", "3128") << false << "" << 0;
     QTest::newRow("off keeps host and port out")
-        << storedProxy("off", "proxy.test", "3128") << "off" << "" << 0;
-    QTest::newRow("digits and letters") << storedProxy("on", "p", "8080abc") << "on" << "p" << 8080;
-    QTest::newRow("above 32767") << storedProxy("on", "p", "40000") << "on" << "p" << 40000;
-    QTest::newRow("highest port") << storedProxy("on", "p", "65535") << "on" << "p" << 65535;
-    QTest::newRow("no number") << storedProxy("on", "p", "http") << "on" << "p" << 0;
-    QTest::newRow("switch alone") << QByteArray("[ProxySwitch]\nValue=on\n") << "on" << "" << 0;
-    QTest::newRow("empty file") << QByteArray() << "off" << "" << 0;
+        << storedProxy("off", "proxy.test", "3128") << false << "" << 0;
+    QTest::newRow("digits and letters") << storedProxy("on", "p", "8080abc") << true << "p" << 8080;
+    QTest::newRow("above 32767") << storedProxy("on", "p", "40000") << true << "p" << 40000;
+    QTest::newRow("highest port") << storedProxy("on", "p", "65535") << true << "p" << 65535;
+    QTest::newRow("no number") << storedProxy("on", "p", "http") << true << "p" << 0;
+    QTest::newRow("switch alone") << QByteArray("[ProxySwitch]\nValue=on\n") << true << "" << 0;
+    QTest::newRow("empty file") << QByteArray() << false << "" << 0;
   }
 
   void loadsTheStoredProxyAtStartUp() {
     QFETCH(QByteArray, settings);
-    QFETCH(QString, switchText);
+    QFETCH(bool, enabled);
     QFETCH(QString, host);
     QFETCH(int, port);
     TestWindow t;
     writeSettings(t, settings);
     t.restart();
-    QCOMPARE(QString::fromStdString(t.window->proxySettings().ProxySwitch.text()), switchText);
+    QCOMPARE(t.window->proxySettings().enabled, enabled);
     QCOMPARE(QString::fromStdString(t.window->proxySettings().host), host);
     QCOMPARE(int(t.window->proxySettings().port), port);
     // The image viewer, made when its tab is shown, is told the start-up route once.
@@ -384,7 +392,7 @@ class ProxyTest : public QObject {
     QVERIFY(t.viewer()->routes.front() == t.window->proxySettings().route());
     // The dialog opens ticked exactly when the proxy was loaded; start-up wrote nothing.
     QVERIFY(actOnProxyDialog(t, [&](ProxyDialog& d) {
-      QCOMPARE(d.Check1->isChecked(), switchText == "on");
+      QCOMPARE(d.proxyEnabledBox->isChecked(), enabled);
       QTest::keyClick(&d, Qt::Key_Escape);
     }));
     QCOMPARE(settingsBytes(t), settings);

@@ -29,7 +29,7 @@ struct PageFixture {
 
   // Points the proxy at the loopback server, as the settings file would.
   void useProxy() {
-    proxy.ProxySwitch.set("on");
+    proxy.enabled = true;
     proxy.host = "127.0.0.1";
     proxy.port = server.port();
   }

@@ -63,7 +63,7 @@ void TestWindow::showImageTab() {
 
 void TestWindow::useProxy() {
   ProxySettings& proxy = window->proxySettings();
-  proxy.ProxySwitch.set("on");
+  proxy.enabled = true;
   proxy.host = "127.0.0.1";
   proxy.port = server.port();
 }

@@ -150,7 +150,7 @@ class ImageGalleryViewerTest : public QObject {
     second.defaultReply = page(demo::thumbnailPicture("card"), "image/svg+xml");
     QVERIFY(actOnDialog<ProxyDialog>([&] { t.window->proxymnu->trigger(); },
                                      [&](ProxyDialog& d) {
-                                       d.Text2->setText(QString::number(second.port()));
+                                       d.portBox->setText(QString::number(second.port()));
                                        d.accept();
                                      }));
     search(t, "other");
