@@ -41,7 +41,7 @@ class AboutBoxTest : public QObject {
  private slots:
   void showsTheFixedTextsWithOkAsDefault() {
     TestWindow t;
-    QVERIFY(openAbout(t.window->aboutmnu, [](AboutBox& box) {
+    QVERIFY(openAbout(t.window->aboutAction, [](AboutBox& box) {
       QCOMPARE(box.objectName(), QStringLiteral("frmAbout"));
       QCOMPARE(box.windowTitle(), QStringLiteral("About Netskim"));
       QVERIFY(box.isModal());
@@ -69,7 +69,7 @@ class AboutBoxTest : public QObject {
 
   void escCloses() {
     TestWindow t;
-    QVERIFY(openAbout(t.window->aboutmnu, [](AboutBox& box) {
+    QVERIFY(openAbout(t.window->aboutAction, [](AboutBox& box) {
       QTest::keyClick(&box, Qt::Key_Escape);
       QVERIFY(!box.isVisible());
     }));
@@ -77,12 +77,12 @@ class AboutBoxTest : public QObject {
 
   void hasNoOwnerFromTheMenuAndTheWindowFromTheToolbar() {
     TestWindow t;
-    QVERIFY(openAbout(t.window->aboutmnu, [](AboutBox& box) {
+    QVERIFY(openAbout(t.window->aboutAction, [](AboutBox& box) {
       QCOMPARE(box.parentWidget(), nullptr);
       box.accept();
     }));
     // Button 9, "About Netskim".
-    QAction* button = t.window->Toolbar1->actions()[8];
+    QAction* button = t.window->toolbar->actions()[8];
     QCOMPARE(button->toolTip(), QStringLiteral("About Netskim"));
     QVERIFY(openAbout(button, [&](AboutBox& box) {
       QCOMPARE(box.parentWidget(), t.window.get());
@@ -124,7 +124,7 @@ class AboutBoxTest : public QObject {
     if (!locationValue.isEmpty())
       t.registry->setValue(kLocationKey, "MSINFO", text(locationValue.toStdString()));
     t.existingFiles = existing;
-    QVERIFY(openAbout(t.window->aboutmnu, [&](AboutBox& box) {
+    QVERIFY(openAbout(t.window->aboutAction, [&](AboutBox& box) {
       QTest::mouseClick(box.cmdSysInfo, Qt::LeftButton);
       // The box stays open whatever happened.
       QVERIFY(box.isVisible());
@@ -148,7 +148,7 @@ class AboutBoxTest : public QObject {
     TestWindow t;
     t.registry->setValue(kToolKey, "PATH", text("C:\\Tools\\msinfo.exe"));
     t.programsStart = false;
-    QVERIFY(openAbout(t.window->aboutmnu, [](AboutBox& box) {
+    QVERIFY(openAbout(t.window->aboutAction, [](AboutBox& box) {
       QTest::mouseClick(box.cmdSysInfo, Qt::LeftButton);
       box.accept();
     }));
