@@ -173,9 +173,9 @@ void MainWindow::load() {
     services_.messages.show(this, MessageIcon::Exclamation, kProductName, *unusable);
   liveSearchAction->setChecked(live_->isOn());
   proxy_.loadAtStartUp();
-  // The window is hidden, so the resizes of Init and of the start size below reach it as
+  // The window is hidden, so the resizes of recordLayout and of the start size below reach it as
   // one resize when it is shown, which the layout's skip flag swallows.
-  layoutObject().Init(*layoutWindow_);
+  layoutObject().recordLayout(*layoutWindow_);
   for (SearchPage* page : pages_) page->showBlankPageAtStartUp();
   setOuterSizeTwips(9120, 6510);
   addToolbarButtons();
@@ -289,7 +289,7 @@ ChangeSize& MainWindow::layoutObject() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (built_) layoutObject().FormResize(*layoutWindow_);
+  if (built_) layoutObject().resize(*layoutWindow_);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
