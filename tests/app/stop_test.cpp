@@ -53,8 +53,8 @@ void expectStopped(TestWindow& t, SearchPage* page) {
   QCOMPARE(page->exchange().stateCode(), int(StateClosed));
   QVERIFY(page->searchButton()->isEnabled());
   QVERIFY(!page->statusTimer().isActive());
-  QCOMPARE(t.window->statusPanels->panel1(), QStringLiteral("Closed"));
-  QCOMPARE(t.window->statusPanels->panel2(), QString());
+  QCOMPARE(t.window->statusPanels->connectionState(), QStringLiteral("Closed"));
+  QCOMPARE(t.window->statusPanels->activity(), QString());
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ class StopTest : public QObject {
     t.window->stopAction->trigger();
     t.window->toolbar->actions()[3]->trigger();
     QVERIFY(t.messages.shown.isEmpty());
-    QCOMPARE(t.window->statusPanels->panel1(), QString());
+    QCOMPARE(t.window->statusPanels->connectionState(), QString());
   }
 
   void onlyTheTabInFrontIsStopped() {

@@ -70,8 +70,8 @@ class WindowTest : public QObject {
     QVERIFY(!t.page<WebSearchPage>().isHidden());
     for (size_t i = 1; i < w.pages().size(); ++i) QVERIFY(w.pages()[i]->isHidden());
 
-    QCOMPARE(w.statusPanels->panel1(), QString());
-    QCOMPARE(w.statusPanels->panel2(), QString());
+    QCOMPARE(w.statusPanels->connectionState(), QString());
+    QCOMPARE(w.statusPanels->activity(), QString());
     for (QLabel* count : {named<QLabel>(&t.page<WebSearchPage>(), "Label3"),
                           named<QLabel>(&t.page<ImageSearchPage>(), "Label11"),
                           named<QLabel>(&t.page<DownloadSearchPage>(), "Label15")})

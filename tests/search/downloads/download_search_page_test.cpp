@@ -290,7 +290,7 @@ class DownloadSearchTest : public QObject {
     QVERIFY(t.messages.shown.isEmpty());
     // The search's own socket, timer and status are not touched.
     QCOMPARE(t.page->exchange().stateCode(), 0);
-    QCOMPARE(t.status.panel1(), QString());
+    QCOMPARE(t.status.connectionState(), QString());
   }
 
   void resolvesThroughTheProxy() {
@@ -384,7 +384,7 @@ class DownloadSearchTest : public QObject {
     QVERIFY(waitWindowGone);
     QCOMPARE((*named<HttpExchange>(t.page, "DownSock")).stateCode(), 0);
     QVERIFY(t.urls.opened.isEmpty());
-    QCOMPARE(t.status.panel1(), QString());
+    QCOMPARE(t.status.connectionState(), QString());
   }
 
   void onlyTheLastOfSeveralSelectedRowsIsResolved() {
