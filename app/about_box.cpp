@@ -51,34 +51,34 @@ AboutBox::AboutBox(const Services& services, QWidget* owner)
   setModal(true);
   setFixedSize(twipsToPixels(4800), twipsToPixels(2475));
 
-  Image1 = picture(this, "Image1", QStringLiteral("about-picture.png"), 120, 120,
-                   1230, 1170);
-  Image2 = picture(this, "Image2", QStringLiteral("netskim.png"), 1440, 120, 480, 480);
-  lblTitle = placeInTwips(new QLabel(QStringLiteral("Netskim"), this), "lblTitle",
-                          {2730, 120, 1725, 240});
-  lblVersion = placeInTwips(new QLabel(QStringLiteral("Version 1.0.0"), this), "lblVersion",
-                            {2730, 420, 1845, 225});
-  lblDescription = placeInTwips(
-      new QLabel(QStringLiteral(
-                     "This program is for searching information, images and files on the internet."),
-                 this),
+  pictureLabel = picture(this, "Image1", QStringLiteral("about-picture.png"), 120, 120, 1230, 1170);
+  iconLabel = picture(this, "Image2", QStringLiteral("netskim.png"), 1440, 120, 480, 480);
+  titleLabel =
+      placeInTwips(new QLabel(QStringLiteral("Netskim"), this), "lblTitle", {2730, 120, 1725, 240});
+  versionLabel = placeInTwips(new QLabel(QStringLiteral("Version 1.0.0"), this), "lblVersion",
+                              {2730, 420, 1845, 225});
+  descriptionLabel = placeInTwips(
+      new QLabel(
+          QStringLiteral(
+              "This program is for searching information, images and files on the internet."),
+          this),
       "lblDescription", {1530, 724, 3165, 570});
-  lblDescription->setWordWrap(true);
-  lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  descriptionLabel->setWordWrap(true);
+  descriptionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  Line1 = line(this, "Line1", QColor(128, 128, 128), 90, 1365, 4680, 1);
-  Line2 = line(this, "Line2", QColor(255, 255, 255), 105, 1380, 4680, 2);
+  separatorShade = line(this, "Line1", QColor(128, 128, 128), 90, 1365, 4680, 1);
+  separatorLight = line(this, "Line2", QColor(255, 255, 255), 105, 1380, 4680, 2);
 
-  cmdOK = placeInTwips(new QPushButton(QStringLiteral("OK"), this), "cmdOK",
-                       {3645, 1545, 1140, 345});
-  cmdSysInfo = placeInTwips(new QPushButton(QStringLiteral("&System Info..."), this),
-                            "cmdSysInfo", {3660, 1995, 1125, 345});
+  okButton =
+      placeInTwips(new QPushButton(QStringLiteral("OK"), this), "cmdOK", {3645, 1545, 1140, 345});
+  systemInfoButton = placeInTwips(new QPushButton(QStringLiteral("&System Info..."), this),
+                                  "cmdSysInfo", {3660, 1995, 1125, 345});
   // OK is the default button; Esc closes the dialog as OK does.
-  cmdOK->setDefault(true);
-  connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cmdSysInfo, &QPushButton::clicked, this, [this] { StartSysInfo(); });
-  setTabOrder(cmdOK, cmdSysInfo);
-  cmdOK->setFocus();
+  okButton->setDefault(true);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(systemInfoButton, &QPushButton::clicked, this, [this] { startSystemInfo(); });
+  setTabOrder(okButton, systemInfoButton);
+  okButton->setFocus();
 
   // Centred on the screen, whoever owns it.
   const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
@@ -89,7 +89,7 @@ AboutBox::AboutBox(const Services& services, QWidget* owner)
   }
 }
 
-void AboutBox::StartSysInfo() {
+void AboutBox::startSystemInfo() {
   const std::optional<std::string> tool =
       findSystemInfoTool(*services_.registry, services_.fileExists);
   if (tool && services_.startProgram(*tool)) return;

@@ -18,18 +18,22 @@ class AboutBox : public QDialog {
   AboutBox(const Services& services, QWidget* owner);
 
   // Starts the system information tool that the registry names, or says that it cannot.
-  void StartSysInfo();
+  void startSystemInfo();
 
-  QLabel* Image1;
-  QLabel* Image2;
-  QLabel* lblTitle;
-  QLabel* lblVersion;
-  QLabel* lblDescription;
-  // The etched separator: a grey line over a white one.
-  QFrame* Line1;
-  QFrame* Line2;
-  QPushButton* cmdOK;
-  QPushButton* cmdSysInfo;
+  // Its controls, by the object names the tests know them by:
+  //   Image1, Image2                         the picture and the program's icon
+  //   lblTitle, lblVersion, lblDescription   the name, the version and the purpose
+  //   Line1, Line2                           the etched separator: a grey line over a white one
+  //   cmdOK, cmdSysInfo                      OK and "System Info..."
+  QLabel* pictureLabel;
+  QLabel* iconLabel;
+  QLabel* titleLabel;
+  QLabel* versionLabel;
+  QLabel* descriptionLabel;
+  QFrame* separatorShade;
+  QFrame* separatorLight;
+  QPushButton* okButton;
+  QPushButton* systemInfoButton;
 
  private:
   const Services& services_;

@@ -7,7 +7,7 @@
 namespace netskim {
 namespace {
 
-// A window this high and this wide on the screen keeps its size at Init.
+// A window this high and this wide on the screen keeps its size at recordLayout.
 constexpr double kDesignScreenHeight = 7290.0;
 constexpr double kDesignScreenWidth = 9690.0;
 // The first twips of the window's height (caption, menu, toolbar) do not scale.
@@ -66,23 +66,23 @@ std::optional<int> evenFontSize(std::optional<int> n) {
 
 }  // namespace
 
-void ChangeSize::Init(LayoutWindow& Frm, bool nWindStateGiven) {
+void ChangeSize::recordLayout(LayoutWindow& window, bool fillScreen) {
   skipNextResize_ = true;
-  record(Frm);
-  sizeToScreen(Frm, nWindStateGiven);
+  record(window);
+  sizeToScreen(window, fillScreen);
   // Sizing the window raises a resize that may already have cleared the flag; the recorded
   // layout is complete, and the next resize is still the start size, not the user's.
   skipNextResize_ = true;
 }
 
-void ChangeSize::record(LayoutWindow& Frm) {
-  recordedHeight_ = rounded(Frm.height()).value_or(0);
-  recordedWidth_ = rounded(Frm.width()).value_or(0);
+void ChangeSize::record(LayoutWindow& window) {
+  recordedHeight_ = rounded(window.height()).value_or(0);
+  recordedWidth_ = rounded(window.width()).value_or(0);
 
-  const int count = Frm.controlCount();
+  const int count = window.controlCount();
   controls_.assign(count > 0 ? static_cast<std::size_t>(count) : 0, RecordedControl{});
   for (int i = 0; i < static_cast<int>(controls_.size()); ++i) {
-    const LayoutControl* control = Frm.control(i);
+    const LayoutControl* control = window.control(i);
     if (control == nullptr) continue;
     RecordedControl& r = controls_[static_cast<std::size_t>(i)];
     if (control->isLine()) {
@@ -101,52 +101,52 @@ void ChangeSize::record(LayoutWindow& Frm) {
   }
 }
 
-void ChangeSize::sizeToScreen(LayoutWindow& Frm, bool nWindStateGiven) {
-  if (!Frm.isMaximised() && !nWindStateGiven) {
-    const double height = Frm.height() * Frm.screenHeight() / kDesignScreenHeight;
-    if (std::isfinite(height)) Frm.setHeight(height);
-    const double width = Frm.width() * Frm.screenWidth() / kDesignScreenWidth;
-    if (std::isfinite(width)) Frm.setWidth(width);
+void ChangeSize::sizeToScreen(LayoutWindow& window, bool fillScreen) {
+  if (!window.isMaximised() && !fillScreen) {
+    const double height = window.height() * window.screenHeight() / kDesignScreenHeight;
+    if (std::isfinite(height)) window.setHeight(height);
+    const double width = window.width() * window.screenWidth() / kDesignScreenWidth;
+    if (std::isfinite(width)) window.setWidth(width);
   } else {
-    Frm.setHeight(Frm.screenHeight());
-    Frm.setWidth(Frm.screenWidth());
+    window.setHeight(window.screenHeight());
+    window.setWidth(window.screenWidth());
   }
 }
 
-void ChangeSize::FormResize(LayoutWindow& Frm) {
+void ChangeSize::resize(LayoutWindow& window) {
   // The resize raised by our own size write below: the run that wrote it lays out the
   // settled size once the write returns.
   if (writingMinimumSize_) return;
 
-  const bool redraw = Frm.persistentRedraw();
-  Frm.setPersistentRedraw(true);
+  const bool redraw = window.persistentRedraw();
+  window.setPersistentRedraw(true);
   if (skipNextResize_) {
     skipNextResize_ = false;
     return;
   }
-  keepMinimumSize(Frm);
-  layOut(Frm);
-  Frm.setPersistentRedraw(redraw);
+  keepMinimumSize(window);
+  layOut(window);
+  window.setPersistentRedraw(redraw);
 }
 
-void ChangeSize::keepMinimumSize(LayoutWindow& Frm) {
+void ChangeSize::keepMinimumSize(LayoutWindow& window) {
   writingMinimumSize_ = true;
   const double minHeight = recordedHeight_ / 2.0;
-  if (Frm.height() < minHeight) Frm.setHeight(minHeight);
+  if (window.height() < minHeight) window.setHeight(minHeight);
   const double minWidth = recordedWidth_ / 2.0;
-  if (Frm.width() < minWidth) Frm.setWidth(minWidth);
+  if (window.width() < minWidth) window.setWidth(minWidth);
   writingMinimumSize_ = false;
 }
 
-void ChangeSize::layOut(LayoutWindow& Frm) {
+void ChangeSize::layOut(LayoutWindow& window) {
   // From the size the window really took, which may not be the one asked for.
-  const Scale vertical{recordedHeight_ - kFixedHeight, Frm.height() - kFixedHeight};
-  const Scale horizontal{static_cast<double>(recordedWidth_), Frm.width()};
+  const Scale vertical{recordedHeight_ - kFixedHeight, window.height() - kFixedHeight};
+  const Scale horizontal{static_cast<double>(recordedWidth_), window.width()};
   // A window too low or too narrow to give a positive ratio is left as it is.
   if (!vertical.usable() || !horizontal.usable()) return;
 
   for (int i = 0; i < static_cast<int>(controls_.size()); ++i) {
-    LayoutControl* control = Frm.control(i);
+    LayoutControl* control = window.control(i);
     if (control == nullptr) continue;
     const RecordedControl& r = controls_[static_cast<std::size_t>(i)];
     if (control->isLine()) {

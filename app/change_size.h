@@ -6,21 +6,22 @@
 
 namespace netskim {
 
-// Keeps a window's layout in proportion to its size: Init records where every control stands,
-// FormResize puts every control at the recorded place scaled to the window's current size.
+// Keeps a window's layout in proportion to its size: recordLayout records where every control
+// stands, resize puts every control at the recorded place scaled to the window's current size.
 // Every later resize computes from the recorded values, so resizing never drifts.
+// (The form's names: recordLayout is Init, resize is FormResize, fillScreen is nWindStateGiven.)
 class ChangeSize {
  public:
-  // Records the layout of Frm and sizes the window in proportion to the screen, or to the full
-  // screen when it is maximised or nWindStateGiven is true.
-  void Init(LayoutWindow& Frm, bool nWindStateGiven = false);
-  // Lays out the controls of Frm for its current size; the first call after Init only clears
-  // the skip flag.
-  void FormResize(LayoutWindow& Frm);
+  // Records the layout of the window and sizes the window in proportion to the screen, or to
+  // the full screen when it is maximised or fillScreen is true.
+  void recordLayout(LayoutWindow& window, bool fillScreen = false);
+  // Lays out the window's controls for its current size; the first call after recordLayout
+  // only clears the skip flag.
+  void resize(LayoutWindow& window);
 
  private:
-  // A control's place when Init ran; a line keeps Y1, X1, Y2, X2 in top, left, height, width.
-  // Entries the control could not give stay 0. Held as int: a maximised window on a wide
+  // A control's place when recordLayout ran; a line keeps Y1, X1, Y2, X2 in top, left, height,
+  // width. Entries the control could not give stay 0. Held as int: a maximised window on a wide
   // screen is wider than 32767 twips.
   struct RecordedControl {
     int top = 0;
@@ -31,13 +32,13 @@ class ChangeSize {
     int rightMargin = 0;
   };
 
-  void record(LayoutWindow& Frm);
-  void sizeToScreen(LayoutWindow& Frm, bool nWindStateGiven);
-  void keepMinimumSize(LayoutWindow& Frm);
-  void layOut(LayoutWindow& Frm);
+  void record(LayoutWindow& window);
+  void sizeToScreen(LayoutWindow& window, bool fillScreen);
+  void keepMinimumSize(LayoutWindow& window);
+  void layOut(LayoutWindow& window);
 
   bool skipNextResize_ = false;
-  // Set while FormResize writes the window's size: the resize that write raises is already
+  // Set while resize writes the window's size: the resize that write raises is already
   // handled by the run that made it.
   bool writingMinimumSize_ = false;
   int recordedHeight_ = 0;

@@ -31,7 +31,7 @@ class LayoutWindow {
   virtual double height() const = 0;
   virtual double width() const = 0;
   // A size the window cannot take is ignored. Either may raise the window's resize
-  // notification, and so run FormResize, before it returns.
+  // notification, and so run the layout's resize, before it returns.
   virtual void setHeight(double twips) = 0;
   virtual void setWidth(double twips) = 0;
 

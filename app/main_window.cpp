@@ -74,38 +74,40 @@ MainWindow::~MainWindow() { delete client_; }
 
 void MainWindow::buildMenus() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  exitmnu = file->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
-  exitmnu->setObjectName(QStringLiteral("exitmnu"));
+  exitAction = file->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
+  exitAction->setObjectName(QStringLiteral("exitmnu"));
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-  proxymnu = view->addAction(QStringLiteral("&Proxy"), this, [this] { showProxyDialog(); });
-  proxymnu->setObjectName(QStringLiteral("proxymnu"));
-  livemnu = view->addAction(QStringLiteral("&Live Search..."), this,
-                            [this] { showLiveSearchDialog(); });
-  livemnu->setObjectName(QStringLiteral("livemnu"));
-  livemnu->setCheckable(true);
+  proxyAction = view->addAction(QStringLiteral("&Proxy"), this, [this] { showProxyDialog(); });
+  proxyAction->setObjectName(QStringLiteral("proxymnu"));
+  liveSearchAction =
+      view->addAction(QStringLiteral("&Live Search..."), this, [this] { showLiveSearchDialog(); });
+  liveSearchAction->setObjectName(QStringLiteral("livemnu"));
+  liveSearchAction->setCheckable(true);
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("helpmnu"));
-  contentmnu = help->addAction(QStringLiteral("&Contents"), this, [this] { openHelpSite(); });
-  contentmnu->setObjectName(QStringLiteral("contentmnu"));
-  contentmnu->setShortcut(QKeySequence(Qt::Key_F1));
-  contentmnu->setShortcutContext(Qt::WindowShortcut);
-  emailauth = help->addAction(QStringLiteral("&Email Author"), this, [this] { openEmailAuthor(); });
-  emailauth->setObjectName(QStringLiteral("emailauth"));
-  webpage = help->addAction(QStringLiteral("&Webpage"), this, [this] { openHomePage(); });
-  webpage->setObjectName(QStringLiteral("webpage"));
+  helpContentsAction =
+      help->addAction(QStringLiteral("&Contents"), this, [this] { openHelpSite(); });
+  helpContentsAction->setObjectName(QStringLiteral("contentmnu"));
+  helpContentsAction->setShortcut(QKeySequence(Qt::Key_F1));
+  helpContentsAction->setShortcutContext(Qt::WindowShortcut);
+  emailAuthorAction =
+      help->addAction(QStringLiteral("&Email Author"), this, [this] { openEmailAuthor(); });
+  emailAuthorAction->setObjectName(QStringLiteral("emailauth"));
+  webpageAction = help->addAction(QStringLiteral("&Webpage"), this, [this] { openHomePage(); });
+  webpageAction->setObjectName(QStringLiteral("webpage"));
   help->addSeparator();
-  aboutmnu = help->addAction(QStringLiteral("&About"), this, [this] { showAboutBox(false); });
-  aboutmnu->setObjectName(QStringLiteral("aboutmnu"));
+  aboutAction = help->addAction(QStringLiteral("&About"), this, [this] { showAboutBox(false); });
+  aboutAction->setObjectName(QStringLiteral("aboutmnu"));
 
   // The stop command is not in the menu bar: it is reached by Esc and the toolbar.
-  stopmnu = new QAction(QStringLiteral("Stop"), this);
-  stopmnu->setObjectName(QStringLiteral("stopmnu"));
-  stopmnu->setShortcut(QKeySequence(Qt::Key_Escape));
-  stopmnu->setShortcutContext(Qt::WindowShortcut);
-  connect(stopmnu, &QAction::triggered, this, [this] { stopCommand(); });
-  addAction(stopmnu);
+  stopAction = new QAction(QStringLiteral("Stop"), this);
+  stopAction->setObjectName(QStringLiteral("stopmnu"));
+  stopAction->setShortcut(QKeySequence(Qt::Key_Escape));
+  stopAction->setShortcutContext(Qt::WindowShortcut);
+  connect(stopAction, &QAction::triggered, this, [this] { stopCommand(); });
+  addAction(stopAction);
 
   // Ctrl+Tab and Ctrl+Shift+Tab bring the next or previous tab to the front from anywhere.
   // Shift+Tab arrives as Backtab on some platforms and as Tab with Shift on others.
@@ -117,7 +119,7 @@ void MainWindow::buildMenus() {
     turn->setShortcuts(keys);
     turn->setShortcutContext(Qt::WindowShortcut);
     connect(turn, &QAction::triggered, this, [this, step = step] {
-      QTabBar* tabs = TabStrip1->tabs();
+      QTabBar* tabs = tabStrip->tabs();
       tabs->setCurrentIndex((tabs->currentIndex() + tabs->count() + step) % tabs->count());
     });
     addAction(turn);
@@ -130,50 +132,50 @@ void MainWindow::buildClientArea() {
   setCentralWidget(client_);
 
   // The toolbar and the status bar are docked along the top and bottom edges.
-  Toolbar1 = new QToolBar(client_);
-  Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-  Toolbar1->setIconSize(QSize(16, 16));
-  Toolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  Toolbar1->setFloatable(false);
-  Toolbar1->setMovable(false);
-  client_->dockAlongTop(Toolbar1, {0, 0, 9000, 360});
-  StatusBar1 = new StatusPanels(client_);
-  client_->dockAlongBottom(StatusBar1, {0, 5550, 9000, 270});
+  toolbar = new QToolBar(client_);
+  toolbar->setObjectName(QStringLiteral("Toolbar1"));
+  toolbar->setIconSize(QSize(16, 16));
+  toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  toolbar->setFloatable(false);
+  toolbar->setMovable(false);
+  client_->dockAlongTop(toolbar, {0, 0, 9000, 360});
+  statusPanels = new StatusPanels(client_);
+  client_->dockAlongBottom(statusPanels, {0, 5550, 9000, 270});
 
   context_ = std::make_unique<PageContext>(
       PageContext{services_.messages, services_.urls, services_.viewerFactory,
-                  services_.endpoints, *StatusBar1, proxy_, sites_, services_.pagesDirectory,
+                  services_.endpoints, *statusPanels, proxy_, sites_, services_.pagesDirectory,
                   services_.trustedCertificates});
 
   // The pages stand 360 twips below the strip's top, which is 5175 twips high.
-  TabStrip1 = new TabStrip(client_, 360.0 / 5175.0);
-  TabStrip1->setGeometry(twipsRect(0, 360, 9015, 5175));
+  tabStrip = new TabStrip(client_, 360.0 / 5175.0);
+  tabStrip->setGeometry(twipsRect(0, 360, 9015, 5175));
   addPage(new WebSearchPage(*context_, client_));
   addPage(new PageCheckPage(*context_, client_));
   addPage(new ImageSearchPage(*context_, client_));
   addPage(new DownloadSearchPage(*context_, client_));
   addPage(new FileSearchPage(*context_, client_));
-  connect(TabStrip1->tabs(), &QTabBar::currentChanged, this, [this] {
-    showPageOfTag(TabStrip1->selectedTag());
+  connect(tabStrip->tabs(), &QTabBar::currentChanged, this, [this] {
+    showPageOfTag(tabStrip->selectedTag());
     // The keyboard goes on in the page brought to the front, not in one now hidden.
-    if (SearchPage* shown = pageOfTag(TabStrip1->selectedTag())) shown->setFocus();
+    if (SearchPage* shown = pageOfTag(tabStrip->selectedTag())) shown->setFocus();
   });
 }
 
 void MainWindow::addPage(SearchPage* page) {
   pages_.push_back(page);
-  TabStrip1->addTab(page->caption(), QString::number(pages_.size()));
+  tabStrip->addTab(page->caption(), QString::number(pages_.size()));
   page->setGeometry(twipsRect(120, 720, 8775, 4695));
 }
 
 void MainWindow::load() {
   if (const std::optional<QString> unusable = live_->loadAtStartUp())
     services_.messages.show(this, MessageIcon::Exclamation, kProductName, *unusable);
-  livemnu->setChecked(live_->isOn());
+  liveSearchAction->setChecked(live_->isOn());
   proxy_.loadAtStartUp();
-  // The window is hidden, so the resizes of Init and of the start size below reach it as
+  // The window is hidden, so the resizes of recordLayout and of the start size below reach it as
   // one resize when it is shown, which the layout's skip flag swallows.
-  layoutObject().Init(*layoutWindow_);
+  layoutObject().recordLayout(*layoutWindow_);
   for (SearchPage* page : pages_) page->showBlankPageAtStartUp();
   setOuterSizeTwips(9120, 6510);
   addToolbarButtons();
@@ -183,7 +185,7 @@ void MainWindow::load() {
   // take a smaller one.
   layoutWindow_->fitDesignedTexts();
 
-  TabStrip1->tabs()->setCurrentIndex(0);
+  tabStrip->tabs()->setCurrentIndex(0);
   showPageOfTag(QStringLiteral("1"));
   // The keywords are what a user types first.
   pages_.front()->setFocus();
@@ -193,22 +195,22 @@ void MainWindow::addToolbarButtons() {
   const std::array<QString, 6> images = {
       QStringLiteral("proxy.png"), QStringLiteral("stop.png"),    QStringLiteral("help.png"),
       QStringLiteral("email.png"), QStringLiteral("webpage.png"), QStringLiteral("about.png")};
-  Toolbar1->addSeparator();
-  Toolbar1->addAction(toolbarImage(images[0]), QStringLiteral("Configure Proxy"), this,
-                      [this] { showProxyDialog(); });
-  Toolbar1->addSeparator();
-  Toolbar1->addAction(toolbarImage(images[1]), QStringLiteral("Stop Current Search"), this,
-                      [this] { stopCommand(); });
-  Toolbar1->addSeparator();
+  toolbar->addSeparator();
+  toolbar->addAction(toolbarImage(images[0]), QStringLiteral("Configure Proxy"), this,
+                     [this] { showProxyDialog(); });
+  toolbar->addSeparator();
+  toolbar->addAction(toolbarImage(images[1]), QStringLiteral("Stop Current Search"), this,
+                     [this] { stopCommand(); });
+  toolbar->addSeparator();
   // The help button opens the help, as the menu's Contents does.
-  Toolbar1->addAction(toolbarImage(images[2]), QStringLiteral("Help"), this,
-                      [this] { openHelpSite(); });
-  Toolbar1->addAction(toolbarImage(images[3]), QStringLiteral("E-mail Author"), this,
-                      [this] { openEmailAuthor(); });
-  Toolbar1->addAction(toolbarImage(images[4]), QStringLiteral("Webpage"), this,
-                      [this] { openHomePage(); });
-  Toolbar1->addAction(toolbarImage(images[5]), QStringLiteral("About Netskim"), this,
-                      [this] { showAboutBox(true); });
+  toolbar->addAction(toolbarImage(images[2]), QStringLiteral("Help"), this,
+                     [this] { openHelpSite(); });
+  toolbar->addAction(toolbarImage(images[3]), QStringLiteral("E-mail Author"), this,
+                     [this] { openEmailAuthor(); });
+  toolbar->addAction(toolbarImage(images[4]), QStringLiteral("Webpage"), this,
+                     [this] { openHomePage(); });
+  toolbar->addAction(toolbarImage(images[5]), QStringLiteral("About Netskim"), this,
+                     [this] { showAboutBox(true); });
 }
 
 SearchPage* MainWindow::pageOfTag(const QString& tag) const {
@@ -225,7 +227,7 @@ void MainWindow::showPageOfTag(const QString& tag) {
 }
 
 void MainWindow::stopCommand() {
-  SearchPage* page = pageOfTag(TabStrip1->selectedTag());
+  SearchPage* page = pageOfTag(tabStrip->selectedTag());
   if (!page || !page->stop()) return;
   services_.messages.show(this, MessageIcon::Critical, kProductName,
                           QStringLiteral("User cancel the operation"));
@@ -266,10 +268,10 @@ void MainWindow::showProxyDialog() {
 
 void MainWindow::showLiveSearchDialog() {
   // The entry's check mark says whether live search is on, not that it was chosen.
-  livemnu->setChecked(live_->isOn());
+  liveSearchAction->setChecked(live_->isOn());
   LiveSearchDialog dialog(*live_, services_.messages, this);
   dialog.exec();
-  livemnu->setChecked(live_->isOn());
+  liveSearchAction->setChecked(live_->isOn());
 }
 
 void MainWindow::showAboutBox(bool ownedByWindow) {
@@ -287,7 +289,7 @@ ChangeSize& MainWindow::layoutObject() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (built_) layoutObject().FormResize(*layoutWindow_);
+  if (built_) layoutObject().resize(*layoutWindow_);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

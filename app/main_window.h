@@ -45,19 +45,27 @@ class MainWindow : public QMainWindow {
   // Called when the window has been closed (the program ends).
   std::function<void()> onClosed;
 
-  QToolBar* Toolbar1;
-  TabStrip* TabStrip1;
-  StatusPanels* StatusBar1;
+  // The controls and commands, by the object names the tests and the layout know them by:
+  //   Toolbar1, TabStrip1, StatusBar1  toolbar, tabStrip, statusPanels
+  //   exitmnu                          exitAction: File > Exit
+  //   proxymnu, livemnu                proxyAction, liveSearchAction: View > Proxy, Live Search...
+  //   helpmnu                          the Help menu, holding
+  //   contentmnu, emailauth, webpage   helpContentsAction, emailAuthorAction, webpageAction
+  //   aboutmnu                         aboutAction
+  //   stopmnu                          stopAction: on Esc and the toolbar, in no menu
+  QToolBar* toolbar;
+  TabStrip* tabStrip;
+  StatusPanels* statusPanels;
 
-  QAction* exitmnu;
-  QAction* proxymnu;
-  // View > Live Search...: checked while live search is on.
-  QAction* livemnu;
-  QAction* contentmnu;
-  QAction* emailauth;
-  QAction* webpage;
-  QAction* aboutmnu;
-  QAction* stopmnu;
+  QAction* exitAction;
+  QAction* proxyAction;
+  // Checked while live search is on.
+  QAction* liveSearchAction;
+  QAction* helpContentsAction;
+  QAction* emailAuthorAction;
+  QAction* webpageAction;
+  QAction* aboutAction;
+  QAction* stopAction;
 
   ProxySettings& proxySettings() { return proxy_; }
   LiveSearch& liveSearch() { return *live_; }

@@ -26,22 +26,22 @@ std::string decimalOfNumber32(const std::array<char, kValueBufferSize>& buffer) 
 }
 
 KeyRead readKeyValue(Registry& registry, std::uint32_t root, std::string_view keyName,
-                     std::string_view valueName, std::string& keyVal) {
+                     std::string_view valueName, std::string& text) {
   const std::optional<Registry::KeyHandle> key = registry.openKey(root, keyName, kKeyAccess);
   if (!key) {
-    keyVal.clear();
+    text.clear();
     return KeyRead::Failed;
   }
   std::array<char, kValueBufferSize> buffer{};
   const std::optional<Registry::ValueInfo> info = registry.queryValue(*key, valueName, buffer);
   // A size beyond the buffer is a query that did not fit.
   if (!info || info->size > buffer.size()) {
-    keyVal.clear();
+    text.clear();
     registry.closeKey(*key);
     return KeyRead::Failed;
   }
   if (info->size == 0) {
-    keyVal.clear();
+    text.clear();
     registry.closeKey(*key);
     return KeyRead::Empty;
   }
@@ -50,18 +50,18 @@ KeyRead readKeyValue(Registry& registry, std::uint32_t root, std::string_view ke
   if (buffer[length - 1] == '\0') --length;
 
   if (info->type == kRegistryString)
-    keyVal.assign(buffer.data(), length);
+    text.assign(buffer.data(), length);
   else if (info->type == kRegistryNumber32)
-    keyVal = decimalOfNumber32(buffer);
+    text = decimalOfNumber32(buffer);
   registry.closeKey(*key);
   return KeyRead::Read;
 }
 
 }  // namespace
 
-bool GetKeyValue(Registry& registry, std::uint32_t KeyRoot, std::string_view KeyName,
-                 std::string_view SubKeyRef, std::string& KeyVal) {
-  return readKeyValue(registry, KeyRoot, KeyName, SubKeyRef, KeyVal) == KeyRead::Read;
+bool readRegistryValue(Registry& registry, std::uint32_t root, std::string_view keyName,
+                       std::string_view valueName, std::string& text) {
+  return readKeyValue(registry, root, keyName, valueName, text) == KeyRead::Read;
 }
 
 std::optional<std::string> findSystemInfoTool(

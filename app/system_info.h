@@ -10,12 +10,12 @@
 
 namespace netskim {
 
-// Reads the value SubKeyRef of the key KeyName under KeyRoot. A string value becomes KeyVal as
-// stored (without its terminating NUL), a 32-bit number its decimal text; a value of another
-// type leaves KeyVal as passed. A missing key or value, or an empty one, sets KeyVal empty and
-// gives false.
-bool GetKeyValue(Registry& registry, std::uint32_t KeyRoot, std::string_view KeyName,
-                 std::string_view SubKeyRef, std::string& KeyVal);
+// Reads the value valueName of the key keyName under root (the form's GetKeyValue). A string
+// value becomes text as stored (without its terminating NUL), a 32-bit number its decimal
+// text; a value of another type leaves text as passed. A missing key or value, or an empty
+// one, sets text empty and gives false.
+bool readRegistryValue(Registry& registry, std::uint32_t root, std::string_view keyName,
+                       std::string_view valueName, std::string& text);
 
 // The path of the system information tool, as the registry names it; empty when there is
 // none. fileExists is asked only about a path built from the tool's directory, never about a

@@ -101,13 +101,13 @@ void WidgetLayoutControl::scaleColumns(int widthBefore) {
 
 MainWindowLayout::MainWindowLayout(MainWindow& window) : window_(window) {
   using enum WidgetLayoutControl::Placement;
-  controls_.emplace_back(window.Toolbar1, Docked);
-  controls_.emplace_back(window.TabStrip1, Free);
+  controls_.emplace_back(window.toolbar, Docked);
+  controls_.emplace_back(window.tabStrip, Free);
   for (SearchPage* page : window.pages()) {
     controls_.emplace_back(page, Free);
     for (QWidget* control : page->layoutControls()) controls_.emplace_back(control, Free);
   }
-  controls_.emplace_back(window.StatusBar1, Docked);
+  controls_.emplace_back(window.statusPanels, Docked);
 }
 
 double MainWindowLayout::height() const { return window_.outerHeightTwips(); }

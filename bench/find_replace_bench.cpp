@@ -1,4 +1,4 @@
-// FindReplace removing "<b>" from a 1 MiB text with 20,000 occurrences, against the plain
+// replaceUntilSettled removing "<b>" from a 1 MiB text with 20,000 occurrences, against the plain
 // one-pass removal of the same occurrences (std::string_view::find in a loop, the slices
 // between them appended to a reserved string; see baselines.h). No "<b>" comes together after
 // a removal in this text, so both give the same string, which main checks before timing. The
@@ -40,20 +40,21 @@ void BM_RemoveWithFind(benchmark::State& state) {
 }
 BENCHMARK(BM_RemoveWithFind)->Unit(benchmark::kMicrosecond);
 
-void BM_FindReplaceRemoveBold(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(netskim::FindReplace(boldText(), "<b>", ""));
+void BM_ReplaceUntilSettledRemoveBold(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(netskim::replaceUntilSettled(boldText(), "<b>", ""));
 }
-BENCHMARK(BM_FindReplaceRemoveBold)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplaceUntilSettledRemoveBold)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (netskim::FindReplace(boldText(), "<b>", "") !=
+  if (netskim::replaceUntilSettled(boldText(), "<b>", "") !=
       netskim::bench::removeWithFind(boldText(), "<b>")) {
-    std::cerr << "FindReplace and the plain removal disagree on the benchmark text\n";
+    std::cerr << "replaceUntilSettled and the plain removal disagree on the benchmark text\n";
     return 1;
   }
   return netskim::bench::runWithRatio(argc, argv, "BM_RemoveWithFind",
-                                      "BM_FindReplaceRemoveBold",
-                                      "FindReplace remove <b> / plain find removal", 1.3);
+                                      "BM_ReplaceUntilSettledRemoveBold",
+                                      "replaceUntilSettled remove <b> / plain find removal", 1.3);
 }

@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
   t.window->activateWindow();
   if (!QTest::qWaitForWindowActive(t.window.get())) return 1;
   auto& page = t.page<PageCheckPage>();
-  t.window->TabStrip1->tabs()->setCurrentIndex(1);
+  t.window->tabStrip->tabs()->setCurrentIndex(1);
   auto* keywordBox = test::named<QLineEdit>(&page, "Text5");
   auto* button = test::named<QPushButton>(&page, "Command2");
   const auto* results = test::named<QTreeWidget>(&page, "ListView2");

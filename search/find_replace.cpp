@@ -6,31 +6,28 @@
 
 namespace netskim {
 
-std::string ReplaceFirstInstance(std::string_view SourceString, std::string_view SearchString,
-                                 std::string_view ReplaceString) {
-  const size_t at = SourceString.find(SearchString);
-  if (at == std::string_view::npos || SourceString.empty()) return std::string(SourceString);
+std::string replaceFirst(std::string_view text, std::string_view what, std::string_view with) {
+  const size_t at = text.find(what);
+  if (at == std::string_view::npos || text.empty()) return std::string(text);
   std::string result;
-  result.reserve(SourceString.size() - SearchString.size() + ReplaceString.size());
-  result.append(SourceString.substr(0, at));
-  result.append(ReplaceString);
-  result.append(SourceString.substr(at + SearchString.size()));
+  result.reserve(text.size() - what.size() + with.size());
+  result.append(text.substr(0, at));
+  result.append(with);
+  result.append(text.substr(at + what.size()));
   return result;
 }
 
-std::string replaceAll(std::string_view source, std::string_view search,
-                       std::string_view replacement) {
-  if (search.empty()) return std::string(source);
+std::string replaceAll(std::string_view text, std::string_view what, std::string_view with) {
+  if (what.empty()) return std::string(text);
   std::string result;
-  result.reserve(source.size());
+  result.reserve(text.size());
   size_t from = 0;
-  for (size_t at = source.find(search); at != std::string_view::npos;
-       at = source.find(search, from)) {
-    result.append(source.substr(from, at - from));
-    result.append(replacement);
-    from = at + search.size();
+  for (size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, from)) {
+    result.append(text.substr(from, at - from));
+    result.append(with);
+    from = at + what.size();
   }
-  result.append(source.substr(from));
+  result.append(text.substr(from));
   return result;
 }
 
@@ -92,7 +89,7 @@ struct Progress {
 // text, with `rest` unread after it), then replaces, again and again, the first occurrence
 // that now begins from the spot's look-back on (it may run on into `rest`) until none does.
 // Kept out of line: most removals bring nothing together, and the loop in
-// replaceUntilSettled stays small enough to keep what it needs in registers.
+// replaceInOnePass stays small enough to keep what it needs in registers.
 [[gnu::noinline]] Progress replaceAt(std::string& buffer, Progress progress, const Rule& rule) {
   const std::string_view search = rule.search;
   const std::string_view replacement = rule.replacement;
@@ -135,7 +132,7 @@ struct Progress {
 // The repeated first-replacement simulated in one forward pass, for a search text that is not
 // empty and a replacement that does not hold it. The working text is always the settled text
 // followed by `rest`, the unread part of the source, and its first occurrence is replaced
-// each time, as one pass of ReplaceFirstInstance would.
+// each time, as one pass of replaceFirst would.
 //
 // After a replacement, the next first occurrence either begins in the short stretch at the
 // end of the settled text (the m - 1 characters before the spot, then the replacement: the
@@ -144,8 +141,8 @@ struct Progress {
 // find-and-copy pass does. Finding one occurrence after another is a chain of dependent
 // steps, and anything added to it (a value kept on the stack for want of registers, say)
 // shows in the time.
-std::string replaceUntilSettled(std::string_view source, std::string_view search,
-                                std::string_view replacement) {
+std::string replaceInOnePass(std::string_view source, std::string_view search,
+                             std::string_view replacement) {
   const Rule rule{search, replacement};
   const size_t m = search.size();
   // Whether the occurrence just taken out needs the slow path, by the character after it.
@@ -182,12 +179,11 @@ std::string replaceUntilSettled(std::string_view source, std::string_view search
 
 }  // namespace
 
-std::string FindReplace(std::string_view SourceString, std::string_view SearchString,
-                        std::string_view ReplaceString) {
-  if (SearchString.empty()) return {};
-  if (ReplaceString.find(SearchString) != std::string_view::npos)
-    return replaceAll(SourceString, SearchString, ReplaceString);
-  return replaceUntilSettled(SourceString, SearchString, ReplaceString);
+std::string replaceUntilSettled(std::string_view text, std::string_view what,
+                                std::string_view with) {
+  if (what.empty()) return {};
+  if (with.find(what) != std::string_view::npos) return replaceAll(text, what, with);
+  return replaceInOnePass(text, what, with);
 }
 
 }  // namespace netskim

@@ -46,7 +46,7 @@ int smallNumber(std::string_view digits, int beyond) {
 }  // namespace
 
 PageLimit pageLimitFromCount(std::string_view countText, int resultsPerPage) {
-  std::string total = FindReplace(countText, ",", "");
+  std::string total = replaceUntilSettled(countText, ",", "");
   if (!allDigits(total)) return PageLimit::onePage();
   total.erase(0, std::min(total.find_first_not_of('0'), total.size()));
   if (total.empty() || smallNumber(total, resultsPerPage) < resultsPerPage)

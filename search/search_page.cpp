@@ -23,7 +23,7 @@ SearchPage::SearchPage(PageContext& context, const Traits& traits, QWidget* pare
   statusTimer_.setObjectName(QString::fromLatin1(traits.timerName));
   statusTimer_.setInterval(traits.timerInterval);
   connect(&statusTimer_, &QTimer::timeout, this, [this] {
-    context_.status.setPanel1(QString::fromLatin1(socketStateText(exchange_.stateCode())));
+    context_.status.setConnectionState(QString::fromLatin1(socketStateText(exchange_.stateCode())));
   });
 }
 
@@ -45,7 +45,7 @@ bool SearchPage::stop() {
   return true;
 }
 
-void SearchPage::exchangeActivity(const QString& text) { context_.status.setPanel2(text); }
+void SearchPage::exchangeActivity(const QString& text) { context_.status.setActivity(text); }
 
 void SearchPage::exchangeResponse(std::string body, const PageEncoding& encoding) {
   pageEncoding_ = encoding;
@@ -54,7 +54,7 @@ void SearchPage::exchangeResponse(std::string body, const PageEncoding& encoding
     // The socket's part is over; the tab comes to rest when the page's work is done.
     statusTimer_.stop();
     exchange_.close();
-    context_.status.setPanel1(QStringLiteral("Closed"));
+    context_.status.setConnectionState(QStringLiteral("Closed"));
     return;
   }
   returnToIdle(ActivityPanel::Emptied);
@@ -66,8 +66,8 @@ void SearchPage::exchangeFailed(int number, const QString& description) {
 }
 
 void SearchPage::returnToIdle(ActivityPanel activity) {
-  if (activity == ActivityPanel::Emptied) context_.status.setPanel2(QString());
-  context_.status.setPanel1(QStringLiteral("Closed"));
+  if (activity == ActivityPanel::Emptied) context_.status.setActivity(QString());
+  context_.status.setConnectionState(QStringLiteral("Closed"));
   if (searchButton_) searchButton_->setEnabled(true);
   statusTimer_.stop();
   exchange_.close();

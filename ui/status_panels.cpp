@@ -5,22 +5,22 @@
 namespace netskim {
 
 StatusPanels::StatusPanels(QWidget* parent)
-    : QStatusBar(parent), panel1_(new QLabel(this)), panel2_(new QLabel(this)) {
+    : QStatusBar(parent), connectionState_(new QLabel(this)), activity_(new QLabel(this)) {
   setObjectName(QStringLiteral("StatusBar1"));
   setSizeGripEnabled(false);
-  panel1_->setObjectName(QStringLiteral("Panel1"));
-  panel2_->setObjectName(QStringLiteral("Panel2"));
+  connectionState_->setObjectName(QStringLiteral("Panel1"));
+  activity_->setObjectName(QStringLiteral("Panel2"));
   // A screen reader reads a panel's text as its name; what it is for is its description.
-  for (QLabel* panel : {panel1_, panel2_}) panel->setTextFormat(Qt::PlainText);
-  panel1_->setAccessibleDescription(QStringLiteral("Connection state"));
-  panel2_->setAccessibleDescription(QStringLiteral("Activity"));
-  addWidget(panel1_, 1);
-  addWidget(panel2_, 1);
+  for (QLabel* panel : {connectionState_, activity_}) panel->setTextFormat(Qt::PlainText);
+  connectionState_->setAccessibleDescription(QStringLiteral("Connection state"));
+  activity_->setAccessibleDescription(QStringLiteral("Activity"));
+  addWidget(connectionState_, 1);
+  addWidget(activity_, 1);
 }
 
-void StatusPanels::setPanel1(const QString& text) { panel1_->setText(text); }
-void StatusPanels::setPanel2(const QString& text) { panel2_->setText(text); }
-QString StatusPanels::panel1() const { return panel1_->text(); }
-QString StatusPanels::panel2() const { return panel2_->text(); }
+void StatusPanels::setConnectionState(const QString& text) { connectionState_->setText(text); }
+void StatusPanels::setActivity(const QString& text) { activity_->setText(text); }
+QString StatusPanels::connectionState() const { return connectionState_->text(); }
+QString StatusPanels::activity() const { return activity_->text(); }
 
 }  // namespace netskim

@@ -6,19 +6,19 @@ class QLabel;
 
 namespace netskim {
 
-// The window's status bar: panel 1 the connection state, panel 2 what the exchange does.
-// Shared by every tab page.
+// The window's status bar: the connection state (object name Panel1) and what the exchange
+// does (Panel2). Shared by every tab page.
 class StatusPanels : public QStatusBar {
  public:
   explicit StatusPanels(QWidget* parent);
-  void setPanel1(const QString& text);
-  void setPanel2(const QString& text);
-  QString panel1() const;
-  QString panel2() const;
+  void setConnectionState(const QString& text);
+  void setActivity(const QString& text);
+  QString connectionState() const;
+  QString activity() const;
 
  private:
-  QLabel* panel1_;
-  QLabel* panel2_;
+  QLabel* connectionState_;
+  QLabel* activity_;
 };
 
 }  // namespace netskim

@@ -25,7 +25,7 @@ std::optional<std::string> downloadAddress(std::string_view programPage) {
   if (semicolon == std::string_view::npos || semicolon <= start + 2) return std::nullopt;
   // The two characters before ";" (the closing quote and a blank) are not part of it.
   const std::string_view address = programPage.substr(start, semicolon - 2 - start);
-  return FindReplace(FindReplace(address, "%3A", ":"), "%2F", "/");
+  return replaceUntilSettled(replaceUntilSettled(address, "%3A", ":"), "%2F", "/");
 }
 
 std::string catalogueHomePage(std::string_view catalogueHost) {

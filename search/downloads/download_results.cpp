@@ -59,7 +59,7 @@ class Walk {
 // A plain run of digits with blanks around it, thousands separators allowed; nothing for any
 // other text. Saturates far above any count a page needs.
 std::optional<std::int64_t> numberIn(std::string_view text) {
-  const std::string digits = FindReplace(text, ",", "");
+  const std::string digits = replaceUntilSettled(text, ",", "");
   const std::size_t first = digits.find_first_not_of(' ');
   if (first == std::string::npos) return std::nullopt;
   const std::size_t last = digits.find_last_not_of(' ');

@@ -102,7 +102,7 @@ void PageCheckPage::receiveBody(std::string body) {
   const std::uint64_t check = ++check_;
   checkRunning_ = true;
   ++outstanding_;
-  context_.status.setPanel2(QStringLiteral("Checking the page"));
+  context_.status.setActivity(QStringLiteral("Checking the page"));
   worker_.start([this, job = std::move(job), clean = cleaning_, stop, check]() mutable {
     auto outcome = std::make_shared<PageCheckOutcome>(runPageCheck(std::move(job), clean, *stop));
     // The page waits for its worker before it goes, so it is there to take this.

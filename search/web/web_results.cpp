@@ -30,7 +30,8 @@ void readResult(const PageReader& page, PagePosition linkStart, PagePosition res
   results.linkStarts.push_back(linkStart);
   results.rawTitles.emplace_back(rawTitle);
   results.rows.push_back(
-      {std::string(address), FindReplace(FindReplace(rawTitle, "<b>", ""), "</b>", "")});
+      {std::string(address),
+       replaceUntilSettled(replaceUntilSettled(rawTitle, "<b>", ""), "</b>", "")});
 }
 
 }  // namespace

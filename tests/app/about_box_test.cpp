@@ -41,35 +41,35 @@ class AboutBoxTest : public QObject {
  private slots:
   void showsTheFixedTextsWithOkAsDefault() {
     TestWindow t;
-    QVERIFY(openAbout(t.window->aboutmnu, [](AboutBox& box) {
+    QVERIFY(openAbout(t.window->aboutAction, [](AboutBox& box) {
       QCOMPARE(box.objectName(), QStringLiteral("frmAbout"));
       QCOMPARE(box.windowTitle(), QStringLiteral("About Netskim"));
       QVERIFY(box.isModal());
       QCOMPARE(box.size(), QSize(twipsToPixels(4800), twipsToPixels(2475)));
       QCOMPARE(box.minimumSize(), box.maximumSize());
       QVERIFY(!(box.windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
-      QCOMPARE(box.lblTitle->text(), QStringLiteral("Netskim"));
-      QCOMPARE(box.lblVersion->text(), QStringLiteral("Version 1.0.0"));
-      QCOMPARE(box.lblDescription->text(),
+      QCOMPARE(box.titleLabel->text(), QStringLiteral("Netskim"));
+      QCOMPARE(box.versionLabel->text(), QStringLiteral("Version 1.0.0"));
+      QCOMPARE(box.descriptionLabel->text(),
                QStringLiteral(
                    "This program is for searching information, images and files on the internet."));
-      QCOMPARE(box.Image1->pixmap().size(), QSize(78, 74));
-      QCOMPARE(box.Image1->geometry(), twipsRect(120, 120, 1230, 1170));
-      QVERIFY(!box.Image2->pixmap().isNull());
-      QCOMPARE(box.cmdOK->text(), QStringLiteral("OK"));
-      QCOMPARE(box.cmdSysInfo->text(), QStringLiteral("&System Info..."));
-      QCOMPARE(box.cmdSysInfo->geometry(), twipsRect(3660, 1995, 1125, 345));
-      QVERIFY(box.cmdOK->isDefault());
-      QCOMPARE(nextTabStop(box.cmdOK), box.cmdSysInfo);
-      QCOMPARE(nextTabStop(box.cmdSysInfo), box.cmdOK);
-      QTest::mouseClick(box.cmdOK, Qt::LeftButton);
+      QCOMPARE(box.pictureLabel->pixmap().size(), QSize(78, 74));
+      QCOMPARE(box.pictureLabel->geometry(), twipsRect(120, 120, 1230, 1170));
+      QVERIFY(!box.iconLabel->pixmap().isNull());
+      QCOMPARE(box.okButton->text(), QStringLiteral("OK"));
+      QCOMPARE(box.systemInfoButton->text(), QStringLiteral("&System Info..."));
+      QCOMPARE(box.systemInfoButton->geometry(), twipsRect(3660, 1995, 1125, 345));
+      QVERIFY(box.okButton->isDefault());
+      QCOMPARE(nextTabStop(box.okButton), box.systemInfoButton);
+      QCOMPARE(nextTabStop(box.systemInfoButton), box.okButton);
+      QTest::mouseClick(box.okButton, Qt::LeftButton);
       QVERIFY(!box.isVisible());
     }));
   }
 
   void escCloses() {
     TestWindow t;
-    QVERIFY(openAbout(t.window->aboutmnu, [](AboutBox& box) {
+    QVERIFY(openAbout(t.window->aboutAction, [](AboutBox& box) {
       QTest::keyClick(&box, Qt::Key_Escape);
       QVERIFY(!box.isVisible());
     }));
@@ -77,12 +77,12 @@ class AboutBoxTest : public QObject {
 
   void hasNoOwnerFromTheMenuAndTheWindowFromTheToolbar() {
     TestWindow t;
-    QVERIFY(openAbout(t.window->aboutmnu, [](AboutBox& box) {
+    QVERIFY(openAbout(t.window->aboutAction, [](AboutBox& box) {
       QCOMPARE(box.parentWidget(), nullptr);
       box.accept();
     }));
     // Button 9, "About Netskim".
-    QAction* button = t.window->Toolbar1->actions()[8];
+    QAction* button = t.window->toolbar->actions()[8];
     QCOMPARE(button->toolTip(), QStringLiteral("About Netskim"));
     QVERIFY(openAbout(button, [&](AboutBox& box) {
       QCOMPARE(box.parentWidget(), t.window.get());
@@ -124,8 +124,8 @@ class AboutBoxTest : public QObject {
     if (!locationValue.isEmpty())
       t.registry->setValue(kLocationKey, "MSINFO", text(locationValue.toStdString()));
     t.existingFiles = existing;
-    QVERIFY(openAbout(t.window->aboutmnu, [&](AboutBox& box) {
-      QTest::mouseClick(box.cmdSysInfo, Qt::LeftButton);
+    QVERIFY(openAbout(t.window->aboutAction, [&](AboutBox& box) {
+      QTest::mouseClick(box.systemInfoButton, Qt::LeftButton);
       // The box stays open whatever happened.
       QVERIFY(box.isVisible());
       box.accept();
@@ -148,8 +148,8 @@ class AboutBoxTest : public QObject {
     TestWindow t;
     t.registry->setValue(kToolKey, "PATH", text("C:\\Tools\\msinfo.exe"));
     t.programsStart = false;
-    QVERIFY(openAbout(t.window->aboutmnu, [](AboutBox& box) {
-      QTest::mouseClick(box.cmdSysInfo, Qt::LeftButton);
+    QVERIFY(openAbout(t.window->aboutAction, [](AboutBox& box) {
+      QTest::mouseClick(box.systemInfoButton, Qt::LeftButton);
       box.accept();
     }));
     QCOMPARE(t.messages.texts(), QStringList{"System Information Is Unavailable At This Time"});

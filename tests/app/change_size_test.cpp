@@ -103,9 +103,9 @@ constexpr double kHeight = 4400;
 constexpr double kWidth = 8000;
 
 // Records the layout at kHeight x kWidth on a screen that keeps that size, and spends the skip.
-void initAt(ChangeSize& layout, FakeWindow& window) {
-  layout.Init(window);
-  layout.FormResize(window);
+void recordAt(ChangeSize& layout, FakeWindow& window) {
+  layout.recordLayout(window);
+  layout.resize(window);
 }
 
 Values box(double top, double left, double height, double width) {
@@ -137,10 +137,10 @@ TEST_P(LayoutArithmetic, PlacesTheControlFromItsRecordedValues) {
   FakeWindow window(kHeight, kWidth);
   FakeControl& control = c.line ? window.addLine(c.recorded) : window.add(c.recorded);
   ChangeSize layout;
-  initAt(layout, window);
+  recordAt(layout, window);
 
   window.resizeTo(c.height, c.width);
-  layout.FormResize(window);
+  layout.resize(window);
   EXPECT_EQ(control.values(), c.expected);
 }
 
@@ -188,47 +188,47 @@ TEST(ChangeSizeTest, WideRecordedWindowScalesWithoutOverflow) {
   FakeWindow window(kHeight, 40000);
   FakeControl& control = window.add(box(0, 20000, 0, 39000));
   ChangeSize layout;
-  initAt(layout, window);
+  recordAt(layout, window);
   window.resizeTo(kHeight, 40000);
-  layout.FormResize(window);
+  layout.resize(window);
   EXPECT_EQ(control.values(), box(0, 20000, 0, 39000));
   window.resizeTo(kHeight, 20000);
-  layout.FormResize(window);
+  layout.resize(window);
   EXPECT_EQ(control.values(), box(0, 10000, 0, 19500));
 }
 
-TEST(ChangeSizeTest, FirstResizeAfterInitOnlyClearsTheSkipFlag) {
+TEST(ChangeSizeTest, FirstResizeAfterRecordingOnlyClearsTheSkipFlag) {
   FakeWindow window(kHeight, kWidth);
   FakeControl& control = window.add(box(1000, 2000, 500, 3000));
   ChangeSize layout;
-  layout.Init(window);
+  layout.recordLayout(window);
 
   window.resizeTo(5400, 10000);
-  layout.FormResize(window);
+  layout.resize(window);
   EXPECT_EQ(control.values(), box(1000, 2000, 500, 3000));
   EXPECT_TRUE(window.persistentRedraw()) << "the skipped run leaves redraw on";
 
-  layout.FormResize(window);
+  layout.resize(window);
   EXPECT_EQ(control.values(), box(1250, 2500, 625, 3750));
 }
 
-TEST(ChangeSizeTest, ResizesRaisedByInitLeaveTheNextResizeSkipped) {
+TEST(ChangeSizeTest, ResizesRaisedByRecordingLeaveTheNextResizeSkipped) {
   FakeWindow window(kHeight, kWidth);
   FakeControl& control = window.add(box(1000, 2000, 500, 3000));
   window.screenHeight_ = 2 * 7290;
   window.screenWidth_ = 2 * 9690;
   ChangeSize layout;
-  window.onResize = [&] { layout.FormResize(window); };
-  layout.Init(window);
+  window.onResize = [&] { layout.resize(window); };
+  layout.recordLayout(window);
   window.onResize = nullptr;
   EXPECT_DOUBLE_EQ(window.height(), 2 * kHeight);
   EXPECT_DOUBLE_EQ(window.width(), 2 * kWidth);
 
   const Values before = control.values();
   window.resizeTo(5400, 10000);
-  layout.FormResize(window);
-  EXPECT_EQ(control.values(), before) << "the first resize after Init is skipped";
-  layout.FormResize(window);
+  layout.resize(window);
+  EXPECT_EQ(control.values(), before) << "the first resize after recording is skipped";
+  layout.resize(window);
   EXPECT_EQ(control.values(), box(1250, 2500, 625, 3750));
 }
 
@@ -237,28 +237,28 @@ struct ScreenCase {
   double screenHeight;
   double screenWidth;
   bool maximised;
-  bool nWindStateGiven;
+  bool fillScreen;
   double expectedHeight;
   double expectedWidth;
 };
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
-class InitSizing : public ::testing::TestWithParam<ScreenCase> {};
+class RecordingSizing : public ::testing::TestWithParam<ScreenCase> {};
 
-TEST_P(InitSizing, SizesTheWindowToTheScreen) {
+TEST_P(RecordingSizing, SizesTheWindowToTheScreen) {
   const ScreenCase& c = GetParam();
   FakeWindow window(kHeight, kWidth);
   window.screenHeight_ = c.screenHeight;
   window.screenWidth_ = c.screenWidth;
   window.maximised = c.maximised;
   ChangeSize layout;
-  layout.Init(window, c.nWindStateGiven);
+  layout.recordLayout(window, c.fillScreen);
   EXPECT_DOUBLE_EQ(window.height(), c.expectedHeight);
   EXPECT_DOUBLE_EQ(window.width(), c.expectedWidth);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, InitSizing,
+    Table, RecordingSizing,
     ::testing::Values(ScreenCase{"DesignScreenKeepsTheSize", 7290, 9690, false, false, kHeight,
                                  kWidth},
                       ScreenCase{"HeightOfDesignScreenKeepsTheHeight", 7290, 14535, false, false,
@@ -281,8 +281,8 @@ TEST(ChangeSizeTest, MaximisedWindowLaysOutFromItsScreenSizedRecord) {
   window.screenWidth_ = 57600;
   FakeControl& control = window.add(box(0, 40000, 0, 50000));
   ChangeSize layout;
-  initAt(layout, window);
-  layout.FormResize(window);
+  recordAt(layout, window);
+  layout.resize(window);
   EXPECT_EQ(control.values(), box(0, 40000, 0, 50000));
 }
 
@@ -302,10 +302,10 @@ TEST_P(MinimumSize, SnapsBackToHalfTheRecordedSize) {
   FakeWindow window(kHeight, kWidth);
   FakeControl& control = window.add(box(1000, 2000, 0, 0));
   ChangeSize layout;
-  initAt(layout, window);
+  recordAt(layout, window);
 
   window.resizeTo(c.height, c.width);
-  layout.FormResize(window);
+  layout.resize(window);
   EXPECT_DOUBLE_EQ(window.height(), c.snappedHeight);
   EXPECT_DOUBLE_EQ(window.width(), c.snappedWidth);
 
@@ -313,9 +313,9 @@ TEST_P(MinimumSize, SnapsBackToHalfTheRecordedSize) {
   FakeWindow reference(kHeight, kWidth);
   FakeControl& expected = reference.add(box(1000, 2000, 0, 0));
   ChangeSize referenceLayout;
-  initAt(referenceLayout, reference);
+  recordAt(referenceLayout, reference);
   reference.resizeTo(c.snappedHeight, c.snappedWidth);
-  referenceLayout.FormResize(reference);
+  referenceLayout.resize(reference);
   EXPECT_EQ(control.values(), expected.values());
 }
 
@@ -331,16 +331,16 @@ TEST(ChangeSizeTest, NestedResizesFromTheSizeWritesAreHarmless) {
   FakeWindow window(kHeight, kWidth);
   FakeControl& control = window.add(richText(1000, 2000, 500, 3000, 9, 700));
   ChangeSize layout;
-  initAt(layout, window);
+  recordAt(layout, window);
   window.setPersistentRedraw(false);
   int notifications = 0;
   window.onResize = [&] {
     ++notifications;
-    layout.FormResize(window);
+    layout.resize(window);
   };
 
   window.resizeTo(1000, 3000);
-  layout.FormResize(window);
+  layout.resize(window);
   EXPECT_EQ(notifications, 2);
   EXPECT_DOUBLE_EQ(window.height(), 2200);
   EXPECT_DOUBLE_EQ(window.width(), 4000);
@@ -353,12 +353,12 @@ TEST(ChangeSizeTest, WindowRefusingTheMinimumSizeIsLaidOutAsItIs) {
   FakeWindow window(kHeight, kWidth);
   FakeControl& control = window.add(box(1000, 2000, 0, 0));
   ChangeSize layout;
-  initAt(layout, window);
+  recordAt(layout, window);
   window.refusesSizes = true;
-  window.onResize = [&] { layout.FormResize(window); };
+  window.onResize = [&] { layout.resize(window); };
 
   window.resizeTo(2400, 2000);
-  layout.FormResize(window);
+  layout.resize(window);
   EXPECT_EQ(control.values(), box(500, 500, 0, 0));
 }
 
@@ -378,11 +378,11 @@ TEST_P(UnusableRatio, LeavesTheControlsAlone) {
   FakeWindow window(c.recordedHeight, c.recordedWidth);
   FakeControl& control = window.add(box(1000, 2000, 500, 3000));
   ChangeSize layout;
-  initAt(layout, window);
+  recordAt(layout, window);
   window.setPersistentRedraw(false);
   window.refusesSizes = true;  // so the minimum size cannot lift the window
   window.resizeTo(c.height, c.width);
-  layout.FormResize(window);
+  layout.resize(window);
   EXPECT_EQ(control.values(), box(1000, 2000, 500, 3000));
   EXPECT_FALSE(window.persistentRedraw());
 }
@@ -401,9 +401,9 @@ TEST(ChangeSizeTest, RefusedWriteDoesNotStopTheOthers) {
   FakeControl& stubborn = window.add(richText(1000, 2000, 500, 3000, 8, 700), {P::Top});
   FakeControl& next = window.add(box(100, 100, 100, 100));
   ChangeSize layout;
-  initAt(layout, window);
+  recordAt(layout, window);
   window.resizeTo(5400, 10000);
-  layout.FormResize(window);
+  layout.resize(window);
   EXPECT_EQ(stubborn.values(), richText(1000, 2500, 625, 3750, 10, 875));
   EXPECT_EQ(next.values(), box(125, 125, 125, 125));
 }
@@ -413,10 +413,10 @@ TEST(ChangeSizeTest, RedrawIsOnWhileLayingOutAndRestoredAfter) {
     FakeWindow window(kHeight, kWidth);
     FakeControl& control = window.add(box(1000, 2000, 500, 3000));
     ChangeSize layout;
-    initAt(layout, window);
+    recordAt(layout, window);
     window.setPersistentRedraw(before);
     window.resizeTo(5400, 10000);
-    layout.FormResize(window);
+    layout.resize(window);
     EXPECT_FALSE(control.wroteWithoutRedraw);
     EXPECT_EQ(window.persistentRedraw(), before);
   }
@@ -428,30 +428,30 @@ TEST(ChangeSizeTest, RepeatedResizesNeverDrift) {
   FakeControl& control = window.add(start);
   FakeControl& line = window.addLine({{P::Y1, 17}, {P::X1, 29}, {P::Y2, 333}, {P::X2, 777}});
   ChangeSize layout;
-  initAt(layout, window);
+  recordAt(layout, window);
 
   for (const auto& [h, w] : std::vector<std::pair<double, double>>{
            {5400, 10000}, {2300, 4100}, {9999, 15013}, {3001, 7777}, {4399, 8001}}) {
     window.resizeTo(h, w);
-    layout.FormResize(window);
+    layout.resize(window);
   }
   window.resizeTo(kHeight, kWidth);
-  layout.FormResize(window);
+  layout.resize(window);
   EXPECT_EQ(control.values(), richText(1001, 2003, 507, 3011, 10, 703));
   EXPECT_EQ(line.values(), (Values{{P::Y1, 17}, {P::X1, 29}, {P::Y2, 333}, {P::X2, 777}}));
 }
 
-TEST(ChangeSizeTest, InitAgainRecordsTheNewLayout) {
+TEST(ChangeSizeTest, RecordingAgainTakesTheNewLayout) {
   FakeWindow window(kHeight, kWidth);
   FakeControl& control = window.add(box(1000, 2000, 500, 3000));
   ChangeSize layout;
-  initAt(layout, window);
+  recordAt(layout, window);
   control.put(P::Top, 3000);
   FakeControl& added = window.add(box(10, 20, 30, 40));
-  initAt(layout, window);
+  recordAt(layout, window);
 
   window.resizeTo(5400, 10000);
-  layout.FormResize(window);
+  layout.resize(window);
   EXPECT_EQ(control.values(), box(3750, 2500, 625, 3750));
   EXPECT_EQ(added.values(), box(12, 25, 37, 50));
 }

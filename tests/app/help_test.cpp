@@ -34,8 +34,8 @@ QStringList openAllThreeWays(TestWindow& t) {
   if (!QTest::qWaitForWindowExposed(&w)) return {"the window was not shown"};
   w.activateWindow();
   QTest::keyClick(&w, Qt::Key_F1);
-  w.contentmnu->trigger();
-  for (QAction* button : w.Toolbar1->actions())
+  w.helpContentsAction->trigger();
+  for (QAction* button : w.toolbar->actions())
     if (button->toolTip() == QStringLiteral("Help")) button->trigger();
   return t.urls.opened;
 }
@@ -88,7 +88,7 @@ class HelpTest : public QObject {
     TestWindow t;
     t.helpPageLocations = helpPageLocations(prefix.filePath("bin"));
     t.restart();
-    t.window->contentmnu->trigger();
+    t.window->helpContentsAction->trigger();
     QVERIFY(t.urls.opened.isEmpty());
     QCOMPARE(t.messages.texts(),
              QStringList({"The help page was not found. It is looked for at:\r\n" +
@@ -104,7 +104,7 @@ class HelpTest : public QObject {
     t.helpPageLocations = helpPageLocations(prefix.filePath("bin"));
     t.restart();
     t.urls.desktopOpens = false;
-    t.window->contentmnu->trigger();
+    t.window->helpContentsAction->trigger();
     QCOMPARE(t.messages.texts(),
              QStringList({"The desktop could not open " + fileAddress(page)}));
   }

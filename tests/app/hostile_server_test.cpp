@@ -82,7 +82,7 @@ bool atRest(SearchPage* page) {
 // Brings the tab to the front and starts its search as the user would, with the Search
 // button.
 QLineEdit* startSearch(TestWindow& t, const Tab& tab) {
-  t.window->TabStrip1->tabs()->setCurrentIndex(tab.index);
+  t.window->tabStrip->tabs()->setCurrentIndex(tab.index);
   QLineEdit* box = tab.fill(t);
   pageOf(t, tab)->searchButton()->click();
   return box;
@@ -231,14 +231,14 @@ class HostileServerTest : public QObject {
     QLineEdit* box = startSearch(t, driven);
     QVERIFY(waitUntil([&] { return page->exchange().responseBuffer().size() >= 5; }));
 
-    t.window->TabStrip1->tabs()->setCurrentIndex(other.index);
+    t.window->tabStrip->tabs()->setCurrentIndex(other.index);
     QLineEdit* otherBox = other.fill(t);
     otherBox->clear();
     QTest::keyClicks(otherBox, "typed");
     QCOMPARE(otherBox->text(), QStringLiteral("typed"));
     QVERIFY(page->statusTimer().isActive());
 
-    t.window->TabStrip1->tabs()->setCurrentIndex(driven.index);
+    t.window->tabStrip->tabs()->setCurrentIndex(driven.index);
     QTest::keyClick(box, Qt::Key_Escape);
     QVERIFY(atRest(page));
     QCOMPARE(t.messages.texts(), QStringList({"User cancel the operation"}));

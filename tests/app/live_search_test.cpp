@@ -115,7 +115,7 @@ struct Live {
   bool useDialog(const QString& address, Qt::Key key = Qt::Key_Return,
                  const std::function<void(LiveSearchDialog&)>& inDialog = {}) {
     return actOnDialog<LiveSearchDialog>(
-        [&] { t.window->livemnu->trigger(); },
+        [&] { t.window->liveSearchAction->trigger(); },
         [&](LiveSearchDialog& d) {
           QVERIFY(takesTheKeyboard(d));
           QCOMPARE(QApplication::focusWidget(), d.addressBox);
@@ -136,7 +136,7 @@ struct Live {
   // What the dialog's Test says of `address`.
   QString testSays(const QString& address) {
     QString said;
-    actOnDialog<LiveSearchDialog>([&] { t.window->livemnu->trigger(); },
+    actOnDialog<LiveSearchDialog>([&] { t.window->liveSearchAction->trigger(); },
                                   [&](LiveSearchDialog& d) {
                                     QVERIFY(takesTheKeyboard(d));
                                     d.addressBox->setText(address);
@@ -193,10 +193,10 @@ class LiveSearchTest : public QObject {
   // fields, and a keyboard reaches every control in order.
   void theDialogIsReachedByKeyboard() {
     Live live;
-    QVERIFY(live.t.window->livemnu->isCheckable());
-    QVERIFY(!live.t.window->livemnu->isChecked());
-    QCOMPARE(live.t.window->livemnu->text(), QStringLiteral("&Live Search..."));
-    QVERIFY(actOnDialog<LiveSearchDialog>([&] { live.t.window->livemnu->trigger(); },
+    QVERIFY(live.t.window->liveSearchAction->isCheckable());
+    QVERIFY(!live.t.window->liveSearchAction->isChecked());
+    QCOMPARE(live.t.window->liveSearchAction->text(), QStringLiteral("&Live Search..."));
+    QVERIFY(actOnDialog<LiveSearchDialog>([&] { live.t.window->liveSearchAction->trigger(); },
                                           [&](LiveSearchDialog& d) {
       QVERIFY(takesTheKeyboard(d));
       QCOMPARE(d.windowTitle(), QStringLiteral("Netskim - Live Search"));
@@ -211,7 +211,7 @@ class LiveSearchTest : public QObject {
                                        d.cancelButton}));
       QTest::keyClick(&d, Qt::Key_Escape);
     }));
-    QVERIFY(!live.t.window->livemnu->isChecked());
+    QVERIFY(!live.t.window->liveSearchAction->isChecked());
     QVERIFY(live.t.window->liveSearch().gateway() == nullptr);
   }
 
@@ -251,13 +251,13 @@ class LiveSearchTest : public QObject {
     writeSettings(live.t, before);
     const QString address = live.instance.url().toString();
     QVERIFY(live.useDialog(address));
-    QVERIFY(live.t.window->livemnu->isChecked());
+    QVERIFY(live.t.window->liveSearchAction->isChecked());
     QVERIFY(live.t.window->liveSearch().isOn());
     const QByteArray after = settingsBytes(live.t);
     QCOMPARE(after, before + "[LiveSearch]\r\nValue=" + address.toLatin1() + "\r\n");
 
     live.t.restart();
-    QVERIFY(live.t.window->livemnu->isChecked());
+    QVERIFY(live.t.window->liveSearchAction->isChecked());
     QCOMPARE(live.t.window->liveSearch().instance(), live.instance.url());
 
     // An address that is none is refused with a notice, the dialog stays, and nothing changes.
@@ -268,12 +268,12 @@ class LiveSearchTest : public QObject {
       QVERIFY(live.t.messages.shown.front().text.startsWith("The address must be an http://"));
       QTest::keyClick(d.addressBox, Qt::Key_Escape);
     }));
-    QVERIFY(live.t.window->livemnu->isChecked());
+    QVERIFY(live.t.window->liveSearchAction->isChecked());
     QCOMPARE(settingsBytes(live.t), after);
 
     // An empty address turns it off.
     QVERIFY(live.useDialog(QString()));
-    QVERIFY(!live.t.window->livemnu->isChecked());
+    QVERIFY(!live.t.window->liveSearchAction->isChecked());
     QVERIFY(!live.t.window->liveSearch().isOn());
     QCOMPARE(settingsBytes(live.t), before + "[LiveSearch]\r\nValue=\r\n");
   }
@@ -321,7 +321,7 @@ class LiveSearchTest : public QObject {
 
     live.t.restart();
     QVERIFY2(live.t.messages.shown.isEmpty(), qPrintable(live.messages()));
-    QVERIFY(live.t.window->livemnu->isChecked());
+    QVERIFY(live.t.window->liveSearchAction->isChecked());
     QCOMPARE(live.t.window->liveSearch().instance().toString(), address);
     live.instance.answer("general", 1, {200, FakeInstance::results("long", 1, 2, 0)});
     WebSearchPage& web = live.t.page<WebSearchPage>();
@@ -380,7 +380,7 @@ class LiveSearchTest : public QObject {
       QCOMPARE(shown.text, about + file + told);
     }
     QVERIFY(!live.t.window->liveSearch().isOn());
-    QVERIFY(!live.t.window->livemnu->isChecked());
+    QVERIFY(!live.t.window->liveSearchAction->isChecked());
     QVERIFY(live.t.window->liveSearch().gateway() == nullptr);
   }
 

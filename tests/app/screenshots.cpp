@@ -45,12 +45,12 @@ bool proxyDialog(TestWindow& t, const QString& path) {
   settings.close();
   t.restart();
   t.window->show();
-  return saveDialog<ProxyDialog>(t.window->proxymnu, path);
+  return saveDialog<ProxyDialog>(t.window->proxyAction, path);
 }
 
 bool aboutBox(TestWindow& t, const QString& path) {
   t.window->show();
-  return saveDialog<AboutBox>(t.window->aboutmnu, path);
+  return saveDialog<AboutBox>(t.window->aboutAction, path);
 }
 
 struct Shot {

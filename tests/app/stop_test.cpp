@@ -43,7 +43,7 @@ void startRunning(TestWindow& t, SearchPage* page) {
 
 void showTab(MainWindow& w, int index) {
   w.show();
-  w.TabStrip1->tabs()->setCurrentIndex(index);
+  w.tabStrip->tabs()->setCurrentIndex(index);
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   w.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -53,8 +53,8 @@ void expectStopped(TestWindow& t, SearchPage* page) {
   QCOMPARE(page->exchange().stateCode(), int(StateClosed));
   QVERIFY(page->searchButton()->isEnabled());
   QVERIFY(!page->statusTimer().isActive());
-  QCOMPARE(t.window->StatusBar1->panel1(), QStringLiteral("Closed"));
-  QCOMPARE(t.window->StatusBar1->panel2(), QString());
+  QCOMPARE(t.window->statusPanels->connectionState(), QStringLiteral("Closed"));
+  QCOMPARE(t.window->statusPanels->activity(), QString());
 }
 
 }  // namespace
@@ -90,10 +90,10 @@ class StopTest : public QObject {
 
   void stoppingAnIdleTabShowsNothing() {
     TestWindow t;
-    t.window->stopmnu->trigger();
-    t.window->Toolbar1->actions()[3]->trigger();
+    t.window->stopAction->trigger();
+    t.window->toolbar->actions()[3]->trigger();
     QVERIFY(t.messages.shown.isEmpty());
-    QCOMPARE(t.window->StatusBar1->panel1(), QString());
+    QCOMPARE(t.window->statusPanels->connectionState(), QString());
   }
 
   void onlyTheTabInFrontIsStopped() {
@@ -102,8 +102,8 @@ class StopTest : public QObject {
     MainWindow& w = *t.window;
     WebSearchPage& web = t.page<WebSearchPage>();
     startRunning(t, &web);
-    w.TabStrip1->tabs()->setCurrentIndex(2);
-    w.Toolbar1->actions()[3]->trigger();
+    w.tabStrip->tabs()->setCurrentIndex(2);
+    w.toolbar->actions()[3]->trigger();
     QVERIFY(t.messages.shown.isEmpty());
     QCOMPARE(web.exchange().stateCode(), int(StateConnected));
     QVERIFY(web.statusTimer().isActive());
@@ -116,7 +116,7 @@ class StopTest : public QObject {
     t.showImageTab();
     startRunning(t, &t.page<ImageSearchPage>());
     t.viewer()->navigations.clear();
-    w.Toolbar1->actions()[3]->trigger();
+    w.toolbar->actions()[3]->trigger();
     QCOMPARE(t.messages.texts(), QStringList({"User cancel the operation"}));
     expectStopped(t, &t.page<ImageSearchPage>());
     QCOMPARE(t.viewer()->navigations, QStringList({t.directory.path() + "/blank.html"}));
@@ -128,8 +128,8 @@ class StopTest : public QObject {
     MainWindow& w = *t.window;
     startRunning(t, &t.page<DownloadSearchPage>());
     startRunning(t, &t.page<FileSearchPage>());
-    w.TabStrip1->tabs()->setCurrentIndex(4);
-    w.stopmnu->trigger();
+    w.tabStrip->tabs()->setCurrentIndex(4);
+    w.stopAction->trigger();
     QCOMPARE(t.page<FileSearchPage>().exchange().stateCode(), int(StateClosed));
     QCOMPARE(t.page<DownloadSearchPage>().exchange().stateCode(), int(StateConnected));
     QVERIFY(t.page<DownloadSearchPage>().statusTimer().isActive());
@@ -162,8 +162,8 @@ class StopTest : public QObject {
     t.server.queue(heldOpen());
     MainWindow& w = *t.window;
     startRunning(t, &t.page<FileSearchPage>());
-    w.TabStrip1->tabs()->setCurrentIndex(4);
-    w.stopmnu->trigger();
+    w.tabStrip->tabs()->setCurrentIndex(4);
+    w.stopAction->trigger();
     t.page<FileSearchPage>().startExchange("127.0.0.1");
     QVERIFY(
         waitUntil([&] { return t.page<FileSearchPage>().bodyBox().text() == "<html></html>"; }));

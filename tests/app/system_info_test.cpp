@@ -80,14 +80,14 @@ struct KeyValueCase {
 };
 void PrintTo(const KeyValueCase& c, std::ostream* os) { *os << c.name; }
 
-class GetKeyValueCases : public ::testing::TestWithParam<KeyValueCase> {};
+class ReadRegistryValueCases : public ::testing::TestWithParam<KeyValueCase> {};
 
-TEST_P(GetKeyValueCases, ReadsTheValue) {
+TEST_P(ReadRegistryValueCases, ReadsTheValue) {
   const KeyValueCase& c = GetParam();
   FakeRegistry registry(c.entries);
-  std::string keyVal = "as passed";
-  EXPECT_EQ(GetKeyValue(registry, kHkeyLocalMachine, "Key", "Value", keyVal), c.expectedResult);
-  EXPECT_EQ(keyVal, c.expectedText);
+  std::string text = "as passed";
+  EXPECT_EQ(readRegistryValue(registry, kHkeyLocalMachine, "Key", "Value", text), c.expectedResult);
+  EXPECT_EQ(text, c.expectedText);
   EXPECT_TRUE(registry.allClosed());
   EXPECT_EQ(registry.accessAsked, std::vector<std::uint32_t>{0x2003F});
 }
@@ -97,7 +97,7 @@ Entry value(std::uint32_t type, std::string bytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, GetKeyValueCases,
+    Table, ReadRegistryValueCases,
     ::testing::Values(
         KeyValueCase{"StringWithItsNul", {value(1, "C:\\Tools\\info.exe\0"s)}, true,
                      "C:\\Tools\\info.exe"},
@@ -219,9 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SystemInfoToolTest, EmptyRegistryHasNoTool) {
   EmptyRegistry registry;
-  std::string keyVal = "as passed";
-  EXPECT_FALSE(GetKeyValue(registry, kHkeyLocalMachine, kToolKey, "PATH", keyVal));
-  EXPECT_EQ(keyVal, "");
+  std::string text = "as passed";
+  EXPECT_FALSE(readRegistryValue(registry, kHkeyLocalMachine, kToolKey, "PATH", text));
+  EXPECT_EQ(text, "");
   EXPECT_EQ(findSystemInfoTool(registry, [](const std::string&) { return true; }),
             std::nullopt);
 }

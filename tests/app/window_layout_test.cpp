@@ -63,8 +63,8 @@ QStringList layoutState(const MainWindow& w) {
       for (int width : columnWidths(list)) line += QStringLiteral(" %1").arg(width);
     state << line;
   };
-  describe(w.TabStrip1);
-  const QTabBar* tabs = w.TabStrip1->tabs();
+  describe(w.tabStrip);
+  const QTabBar* tabs = w.tabStrip->tabs();
   describe(tabs);
   for (int i = 0; i < tabs->count(); ++i)
     state << QStringLiteral("tab %1 (%2,%3 %4x%5)")
@@ -82,8 +82,8 @@ QStringList layoutState(const MainWindow& w) {
 
 // The designed texts of every tab page and of the tab strip that do not show whole.
 QStringList clippedInWindow(const MainWindow& w) {
-  const int pagesTop = w.pages().front()->y() - w.TabStrip1->y();
-  QStringList clipped = clippedTexts(*w.TabStrip1, pagesTop);
+  const int pagesTop = w.pages().front()->y() - w.tabStrip->y();
+  QStringList clipped = clippedTexts(*w.tabStrip, pagesTop);
   for (const SearchPage* page : w.pages()) clipped << clippedTexts(*page);
   return clipped;
 }
@@ -105,7 +105,7 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(twipsOf(named<QLabel>(&t.page<WebSearchPage>(), "Label1")), QRect(120, 480, 855, 255));
     QCOMPARE(twipsOf(named<QTreeWidget>(&t.page<WebSearchPage>(), "ListView1")),
              QRect(45, 960, 8655, 3300));
-    QCOMPARE(twipsOf(w.TabStrip1), QRect(0, 360, 9015, 5175));
+    QCOMPARE(twipsOf(w.tabStrip), QRect(0, 360, 9015, 5175));
     QCOMPARE(named<QLabel>(&t.page<WebSearchPage>(), "Label1")->font().pointSize(), fontSize);
   }
 
@@ -150,7 +150,7 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(twipsOf(control), QRect(2 * designed.left(), designed.top(), 2 * designed.width(),
                                      designed.height()));
     QVERIFY(control->font().pointSizeF() <= 2 * fontSize);
-    QCOMPARE(clippedTexts(*control, w.pages().front()->y() - w.TabStrip1->y()), QStringList());
+    QCOMPARE(clippedTexts(*control, w.pages().front()->y() - w.tabStrip->y()), QStringList());
 
     // Back at the recorded size everything stands where it was designed.
     w.setOuterSizeTwips(9120, 6510);
@@ -166,8 +166,8 @@ class WindowLayoutTest : public QObject {
     TestWindow t;
     MainWindow& w = *t.window;
     showAndSettle(w);
-    for (int tab = 0; tab < w.TabStrip1->tabs()->count(); ++tab) {
-      w.TabStrip1->tabs()->setCurrentIndex(tab);
+    for (int tab = 0; tab < w.tabStrip->tabs()->count(); ++tab) {
+      w.tabStrip->tabs()->setCurrentIndex(tab);
       QVERIFY(w.pages()[static_cast<std::size_t>(tab)]->isVisible());
       QCOMPARE(clippedInWindow(w), QStringList());
     }
@@ -251,8 +251,8 @@ class WindowLayoutTest : public QObject {
     QVERIFY(waitUntil([&] { return w.outerHeightTwips() == height; }));
     QVERIFY(waitUntil([&] { return client->height() == w.height() - w.menuBar()->height(); }));
     // Along the top edge and along the bottom edge, as wide as the window, as high as designed.
-    QCOMPARE(w.Toolbar1->geometry(), QRect(0, 0, client->width(), twipsToPixels(360)));
-    QCOMPARE(w.StatusBar1->geometry(),
+    QCOMPARE(w.toolbar->geometry(), QRect(0, 0, client->width(), twipsToPixels(360)));
+    QCOMPARE(w.statusPanels->geometry(),
              QRect(0, client->height() - twipsToPixels(270), client->width(), twipsToPixels(270)));
     QCOMPARE(client->width(), w.width());
   }

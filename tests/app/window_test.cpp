@@ -58,7 +58,7 @@ class WindowTest : public QObject {
     QCOMPARE(w.outerWidthTwips(), 9120.0);
     QCOMPARE(w.outerHeightTwips(), 6510.0);
 
-    QTabBar* tabs = w.TabStrip1->tabs();
+    QTabBar* tabs = w.tabStrip->tabs();
     QCOMPARE(tabs->count(), 5);
     const QStringList captions = {"Search The Internet", "Specific Page Search", "Image Search",
                                   "Search For Downloads", "Specific File Search"};
@@ -70,8 +70,8 @@ class WindowTest : public QObject {
     QVERIFY(!t.page<WebSearchPage>().isHidden());
     for (size_t i = 1; i < w.pages().size(); ++i) QVERIFY(w.pages()[i]->isHidden());
 
-    QCOMPARE(w.StatusBar1->panel1(), QString());
-    QCOMPARE(w.StatusBar1->panel2(), QString());
+    QCOMPARE(w.statusPanels->connectionState(), QString());
+    QCOMPARE(w.statusPanels->activity(), QString());
     for (QLabel* count : {named<QLabel>(&t.page<WebSearchPage>(), "Label3"),
                           named<QLabel>(&t.page<ImageSearchPage>(), "Label11"),
                           named<QLabel>(&t.page<DownloadSearchPage>(), "Label15")})
@@ -175,18 +175,18 @@ class WindowTest : public QObject {
     QStringList titles;
     for (QAction* menu : t.window->menuBar()->actions()) titles << menu->text();
     QCOMPARE(titles, QStringList({"&File", "&View", "&Help"}));
-    QCOMPARE(t.window->exitmnu->text(), QStringLiteral("E&xit"));
-    QCOMPARE(t.window->proxymnu->text(), QStringLiteral("&Proxy"));
-    QCOMPARE(t.window->contentmnu->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(t.window->exitAction->text(), QStringLiteral("E&xit"));
+    QCOMPARE(t.window->proxyAction->text(), QStringLiteral("&Proxy"));
+    QCOMPARE(t.window->helpContentsAction->shortcut(), QKeySequence(Qt::Key_F1));
     // The stop command is reachable by Esc and the toolbar, not from the menu bar.
     for (QAction* menu : t.window->menuBar()->actions())
-      QVERIFY(!menu->menu()->actions().contains(t.window->stopmnu));
-    QCOMPARE(t.window->stopmnu->shortcut(), QKeySequence(Qt::Key_Escape));
+      QVERIFY(!menu->menu()->actions().contains(t.window->stopAction));
+    QCOMPARE(t.window->stopAction->shortcut(), QKeySequence(Qt::Key_Escape));
   }
 
   void offersTheNineToolbarButtons() {
     TestWindow t;
-    const QList<QAction*> buttons = t.window->Toolbar1->actions();
+    const QList<QAction*> buttons = t.window->toolbar->actions();
     QCOMPARE(buttons.size(), 9);
     const QStringList tips = {"", "Configure Proxy", "", "Stop Current Search", "",
                               "Help", "E-mail Author", "Webpage", "About Netskim"};
@@ -203,10 +203,10 @@ class WindowTest : public QObject {
     TestWindow t;
     t.endpoints.helpSite = "http://help.netskim.test/";
     t.restart();
-    t.window->contentmnu->trigger();
-    t.window->emailauth->trigger();
-    t.window->webpage->trigger();
-    const QList<QAction*> buttons = t.window->Toolbar1->actions();
+    t.window->helpContentsAction->trigger();
+    t.window->emailAuthorAction->trigger();
+    t.window->webpageAction->trigger();
+    const QList<QAction*> buttons = t.window->toolbar->actions();
     buttons[5]->trigger();
     buttons[6]->trigger();
     buttons[7]->trigger();
@@ -270,7 +270,7 @@ class WindowTest : public QObject {
         Services{messages, urls, fakeViewerFactory(), Endpoints{}, "/nonexistent/netskim",
                  "/nonexistent/netskim"});
     window.show();
-    window.TabStrip1->tabs()->setCurrentIndex(2);
+    window.tabStrip->tabs()->setCurrentIndex(2);
     auto* images = dynamic_cast<ImageSearchPage*>(window.pages()[2]);
     QVERIFY(waitUntil([&] { return images->gallery()->viewer() != nullptr; }));
     auto* viewer = dynamic_cast<FakeHtmlViewer*>(images->gallery()->viewer());
@@ -286,7 +286,7 @@ class WindowTest : public QObject {
     // The blank page is written at start; the viewer waits for its tab.
     QVERIFY(!readFile(t.directory.path() + "/blank.html").isEmpty());
     QCOMPARE(t.viewersMade, 0);
-    w.TabStrip1->tabs()->setCurrentIndex(2);
+    w.tabStrip->tabs()->setCurrentIndex(2);
     // First the tab, which says in the gallery's place that the viewer is on its way, on the
     // page's white; the viewer once that has been painted.
     QWidget* place = w.findChild<QWidget*>("IMGViewer");
@@ -309,8 +309,8 @@ class WindowTest : public QObject {
     QCOMPARE(shown->accessibleDescription(), QStringLiteral("Image gallery"));
 
     // Brought to the front again, the tab keeps its viewer.
-    w.TabStrip1->tabs()->setCurrentIndex(0);
-    w.TabStrip1->tabs()->setCurrentIndex(2);
+    w.tabStrip->tabs()->setCurrentIndex(0);
+    w.tabStrip->tabs()->setCurrentIndex(2);
     QCOMPARE(t.viewersMade, 1);
   }
 
@@ -364,17 +364,17 @@ class WindowTest : public QObject {
   void switchesPagesByTabTag() {
     TestWindow t;
     MainWindow& w = *t.window;
-    w.TabStrip1->tabs()->setCurrentIndex(2);
+    w.tabStrip->tabs()->setCurrentIndex(2);
     QVERIFY(!t.page<ImageSearchPage>().isHidden());
     QVERIFY(t.page<WebSearchPage>().isHidden());
     // Selecting the tab in front again leaves its page shown.
-    w.TabStrip1->tabs()->setCurrentIndex(2);
+    w.tabStrip->tabs()->setCurrentIndex(2);
     QVERIFY(!t.page<ImageSearchPage>().isHidden());
     // A tag that is not a page number changes nothing.
     w.showPageOfTag("7");
     w.showPageOfTag("x");
     QVERIFY(!t.page<ImageSearchPage>().isHidden());
-    w.TabStrip1->tabs()->setCurrentIndex(4);
+    w.tabStrip->tabs()->setCurrentIndex(4);
     QVERIFY(!t.page<FileSearchPage>().isHidden());
     QVERIFY(t.page<ImageSearchPage>().isHidden());
   }
@@ -402,7 +402,7 @@ class WindowTest : public QObject {
     TestWindow t;
     MainWindow& w = *t.window;
     w.show();
-    w.TabStrip1->tabs()->setCurrentIndex(1);
+    w.tabStrip->tabs()->setCurrentIndex(1);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();
     named<QLineEdit>(&t.page<PageCheckPage>(), "Text4")->setFocus();

@@ -15,15 +15,15 @@ struct Case {
   const char* expected;
 };
 
-class FindReplaceCases : public ::testing::TestWithParam<Case> {};
+class ReplaceUntilSettledCases : public ::testing::TestWithParam<Case> {};
 
-TEST_P(FindReplaceCases, GivesTheSettledText) {
+TEST_P(ReplaceUntilSettledCases, GivesTheSettledText) {
   const Case& c = GetParam();
-  EXPECT_EQ(FindReplace(c.source, c.search, c.replacement), c.expected);
+  EXPECT_EQ(replaceUntilSettled(c.source, c.search, c.replacement), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, FindReplaceCases,
+    Table, ReplaceUntilSettledCases,
     ::testing::Values(
         Case{"two  words", " ", "+", "two++words"},
         Case{"1,234,567", ",", "", "1234567"},
@@ -45,12 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a redir b redir", "redir", "xredirx", "a xredirx b xredirx"},
         Case{"redirredir", "redir", "redir2", "redir2redir2"}));
 
-TEST(ReplaceFirstInstance, ReplacesOnlyTheFirst) {
-  EXPECT_EQ(ReplaceFirstInstance("a-b-c", "-", "+"), "a+b-c");
-  EXPECT_EQ(ReplaceFirstInstance("abc", "x", "+"), "abc");
-  EXPECT_EQ(ReplaceFirstInstance("abc", "", "+"), "+abc");
-  EXPECT_EQ(ReplaceFirstInstance("", "", "+"), "");
-  EXPECT_EQ(ReplaceFirstInstance("end-", "-", ""), "end");
+TEST(ReplaceFirst, ReplacesOnlyTheFirst) {
+  EXPECT_EQ(replaceFirst("a-b-c", "-", "+"), "a+b-c");
+  EXPECT_EQ(replaceFirst("abc", "x", "+"), "abc");
+  EXPECT_EQ(replaceFirst("abc", "", "+"), "+abc");
+  EXPECT_EQ(replaceFirst("", "", "+"), "");
+  EXPECT_EQ(replaceFirst("end-", "-", ""), "end");
 }
 
 TEST(ReplaceAll, ReplacesEachOccurrenceOfTheSourceOnce) {
@@ -60,9 +60,9 @@ TEST(ReplaceAll, ReplacesEachOccurrenceOfTheSourceOnce) {
   EXPECT_EQ(replaceAll("abc", "", "x"), "abc");
 }
 
-// The one-pass routine must give exactly what repeating ReplaceFirstInstance from the start
+// The one-pass routine must give exactly what repeating replaceFirst from the start
 // gives. Small alphabets make overlaps and text that comes together frequent.
-TEST(FindReplace, MatchesRepeatedFirstReplacement) {
+TEST(ReplaceUntilSettled, MatchesRepeatedFirstReplacement) {
   std::mt19937 random(20261218);
   const std::string alphabet = "ab<>";
   auto text = [&](size_t maxLength) {
@@ -79,11 +79,11 @@ TEST(FindReplace, MatchesRepeatedFirstReplacement) {
 
     std::string expected = source;
     for (;;) {
-      std::string next = ReplaceFirstInstance(expected, search, replacement);
+      std::string next = replaceFirst(expected, search, replacement);
       if (next == expected) break;
       expected = std::move(next);
     }
-    ASSERT_EQ(FindReplace(source, search, replacement), expected)
+    ASSERT_EQ(replaceUntilSettled(source, search, replacement), expected)
         << "source '" << source << "' search '" << search << "' replacement '"
         << replacement << "'";
   }

@@ -30,7 +30,7 @@ class ListCopyTest : public QObject {
     t.window->show();
     t.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(t.window.get()));
-    t.window->TabStrip1->tabs()->setCurrentIndex(tab);
+    t.window->tabStrip->tabs()->setCurrentIndex(tab);
     auto* rows = t.window->findChild<QTreeWidget*>(list);
     QVERIFY(rows);
     const int columns = rows->columnCount();

@@ -44,7 +44,7 @@ void expectIdle(const TestWindow& t, SearchPage* page) {
   QCOMPARE(page->exchange().stateCode(), 0);
   QVERIFY(page->searchButton()->isEnabled());
   QVERIFY(!page->statusTimer().isActive());
-  QCOMPARE(t.window->StatusBar1->panel1(), QStringLiteral("Closed"));
+  QCOMPARE(t.window->statusPanels->connectionState(), QStringLiteral("Closed"));
 }
 
 Reply heldOpen(const QByteArray& body) {
@@ -103,7 +103,7 @@ class SearchPageTest : public QObject {
       runExchange(page);
       QCOMPARE(QByteArray::fromStdString(page->bodyBox().text()), body);
       expectIdle(t, page);
-      QCOMPARE(t.window->StatusBar1->panel2(), QString());
+      QCOMPARE(t.window->statusPanels->activity(), QString());
     }
     QVERIFY(noErrorShown(t));
   }
@@ -112,17 +112,17 @@ class SearchPageTest : public QObject {
     TestWindow t;
     t.server.queue(heldOpen("some"));
     SearchPage* page = t.window->pages().front();
-    StatusPanels* status = t.window->StatusBar1;
+    StatusPanels* status = t.window->statusPanels;
     page->statusTimer().start();
     page->startExchange("127.0.0.1");
     // While the page is arriving, the timer shows the state and panel 2 the activity.
     QVERIFY(waitUntil([&] {
-      return status->panel1() == "Connected" && status->panel2() == "Downloading Data";
+      return status->connectionState() == "Connected" && status->activity() == "Downloading Data";
     }));
     t.server.closeHeld();
     QVERIFY(waitUntil([&] { return !page->statusTimer().isActive(); }));
-    QCOMPARE(status->panel1(), QStringLiteral("Closed"));
-    QCOMPARE(status->panel2(), QString());
+    QCOMPARE(status->connectionState(), QStringLiteral("Closed"));
+    QCOMPARE(status->activity(), QString());
     QCOMPARE(page->bodyBox().text(), std::string("some"));
   }
 
@@ -139,7 +139,7 @@ class SearchPageTest : public QObject {
     SearchPage* page = t.window->pages()[3];
     page->statusTimer().start();
     page->searchButton()->setEnabled(false);
-    t.window->StatusBar1->setPanel2("Connected");
+    t.window->statusPanels->setActivity("Connected");
     page->startExchange("www.site.test");
     QVERIFY(waitUntil([&] { return !t.messages.shown.isEmpty(); }));
     QCOMPARE(t.messages.shown.size(), 1);
@@ -151,7 +151,7 @@ class SearchPageTest : public QObject {
                                       "127.0.0.1:%1 refused the connection")
                            .arg(closedPort));
     expectIdle(t, page);
-    QCOMPARE(t.window->StatusBar1->panel2(), QStringLiteral("Connected"));
+    QCOMPARE(t.window->statusPanels->activity(), QStringLiteral("Connected"));
     QCOMPARE(page->bodyBox().text(), std::string());
   }
 
@@ -163,8 +163,8 @@ class SearchPageTest : public QObject {
     QVERIFY(t.server.waitForRequests(1));
     QVERIFY(
         waitUntil([&] { return (*named<HttpExchange>(&downloads, "DownSock")).stateCode() == 0; }));
-    QCOMPARE(t.window->StatusBar1->panel1(), QString());
-    QCOMPARE(t.window->StatusBar1->panel2(), QString());
+    QCOMPARE(t.window->statusPanels->connectionState(), QString());
+    QCOMPARE(t.window->statusPanels->activity(), QString());
     QVERIFY(t.server.requests().first().startsWith("GET /fixed HTTP/1.1\r\n"));
     // The page's own search socket and timer are not touched.
     QVERIFY(!downloads.statusTimer().isActive());
@@ -177,15 +177,15 @@ class SearchPageTest : public QObject {
     t.endpoints.catalogueHost = "no such host";
     t.restart();
     auto& downloads = t.page<DownloadSearchPage>();
-    t.window->StatusBar1->setPanel1("Connecting");
-    t.window->StatusBar1->setPanel2("Requesting Data");
+    t.window->statusPanels->setConnectionState("Connecting");
+    t.window->statusPanels->setActivity("Requesting Data");
     downloads.startLinkExchange("/fixed");
     QVERIFY(waitUntil([&] { return !t.messages.shown.isEmpty(); }));
     QCOMPARE(t.messages.texts(), QStringList({"Error occurred.\r\nError #: 2\r\nHost not found"}));
     QCOMPARE(t.messages.shown.first().icon, MessageIcon::Exclamation);
     QCOMPARE((*named<HttpExchange>(&downloads, "DownSock")).stateCode(), 0);
-    QCOMPARE(t.window->StatusBar1->panel1(), QStringLiteral("Connecting"));
-    QCOMPARE(t.window->StatusBar1->panel2(), QStringLiteral("Requesting Data"));
+    QCOMPARE(t.window->statusPanels->connectionState(), QStringLiteral("Connecting"));
+    QCOMPARE(t.window->statusPanels->activity(), QStringLiteral("Requesting Data"));
   }
 };
 

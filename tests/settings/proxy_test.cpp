@@ -90,7 +90,7 @@ bool goesThroughTheProxy(TestWindow& t) {
 }
 
 bool actOnProxyDialog(TestWindow& t, const std::function<void(ProxyDialog&)>& act) {
-  return actOnDialog<ProxyDialog>([&] { t.window->proxymnu->trigger(); }, act);
+  return actOnDialog<ProxyDialog>([&] { t.window->proxyAction->trigger(); }, act);
 }
 
 void type(QLineEdit* box, const QString& text) {
@@ -110,7 +110,7 @@ class ProxyTest : public QObject {
     TestWindow t;
     // The toolbar's "Configure Proxy" (button 2) opens it as the menu entry does.
     QVERIFY(actOnDialog<ProxyDialog>(
-        [&] { t.window->Toolbar1->actions()[1]->trigger(); }, [&](ProxyDialog& d) {
+        [&] { t.window->toolbar->actions()[1]->trigger(); }, [&](ProxyDialog& d) {
           QCOMPARE(d.windowTitle(), QStringLiteral("Netskim - Options"));
           QCOMPARE(d.objectName(), QStringLiteral("Proxy"));
           QVERIFY(d.isModal());

@@ -54,7 +54,7 @@ void TestWindow::showImageTab() {
   const auto& pages = window->pages();
   const auto images = std::find(pages.begin(), pages.end(), &page<ImageSearchPage>());
   window->show();
-  window->TabStrip1->tabs()->setCurrentIndex(static_cast<int>(images - pages.begin()));
+  window->tabStrip->tabs()->setCurrentIndex(static_cast<int>(images - pages.begin()));
   // The viewer is made once the tab's first paint, which says it is loading, is on the screen.
   const LateHtmlViewer& late = *page<ImageSearchPage>().gallery();
   if (!waitUntil([&] { return late.viewer() != nullptr; }, 10000))

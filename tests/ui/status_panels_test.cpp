@@ -13,8 +13,8 @@ class StatusPanelsTest : public QObject {
  private slots:
   void aPanelIsReadByWhatItShows() {
     StatusPanels status(nullptr);
-    status.setPanel1(QStringLiteral("Resolving host"));
-    status.setPanel2(QStringLiteral("<b>Downloading</b> Data"));
+    status.setConnectionState(QStringLiteral("Resolving host"));
+    status.setActivity(QStringLiteral("<b>Downloading</b> Data"));
     const struct { const char* name; QString text; QString description; } panels[] = {
         {"Panel1", QStringLiteral("Resolving host"), QStringLiteral("Connection state")},
         {"Panel2", QStringLiteral("<b>Downloading</b> Data"), QStringLiteral("Activity")}};
@@ -28,7 +28,7 @@ class StatusPanelsTest : public QObject {
       QCOMPARE(label->textFormat(), Qt::PlainText);
     }
     // A new state is read at once.
-    status.setPanel1(QStringLiteral("Closed"));
+    status.setConnectionState(QStringLiteral("Closed"));
     QCOMPARE(QAccessible::queryAccessibleInterface(status.findChild<QLabel*>("Panel1"))
                  ->text(QAccessible::Name),
              QStringLiteral("Closed"));

@@ -290,7 +290,7 @@ class DownloadSearchTest : public QObject {
     QVERIFY(t.messages.shown.isEmpty());
     // The search's own socket, timer and status are not touched.
     QCOMPARE(t.page->exchange().stateCode(), 0);
-    QCOMPARE(t.status.panel1(), QString());
+    QCOMPARE(t.status.connectionState(), QString());
   }
 
   void resolvesThroughTheProxy() {
@@ -320,7 +320,7 @@ class DownloadSearchTest : public QObject {
     t.server.queue(resultsPage({{hostile}}));
     t.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
-    t.window->TabStrip1->tabs()->setCurrentIndex(3);
+    t.window->tabStrip->tabs()->setCurrentIndex(3);
     named<QLineEdit>(t.page, "Text10")->setText("program");
     QTest::keyClick(named<QLineEdit>(t.page, "Text10"), Qt::Key_Return);
     QVERIFY(waitUntil(
@@ -384,7 +384,7 @@ class DownloadSearchTest : public QObject {
     QVERIFY(waitWindowGone);
     QCOMPARE((*named<HttpExchange>(t.page, "DownSock")).stateCode(), 0);
     QVERIFY(t.urls.opened.isEmpty());
-    QCOMPARE(t.status.panel1(), QString());
+    QCOMPARE(t.status.connectionState(), QString());
   }
 
   void onlyTheLastOfSeveralSelectedRowsIsResolved() {
@@ -441,7 +441,7 @@ class DownloadSearchTest : public QObject {
     WindowPageFixture<DownloadSearchPage> t;
     t.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
-    t.window->TabStrip1->tabs()->setCurrentIndex(3);
+    t.window->tabStrip->tabs()->setCurrentIndex(3);
     t.page->bodyBox().set(cataloguePage({programs(1)}));
     Reply held;
     held.bytes = "HTTP/1.1 200 OK\r\n\r\n";

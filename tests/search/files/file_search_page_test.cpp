@@ -63,7 +63,7 @@ void listEntries(Fixture& t, const std::vector<FtpFile>& files,
                  const std::vector<FtpDirectory>& directories = {}) {
   t.window->show();
   QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
-  t.window->TabStrip1->tabs()->setCurrentIndex(4);
+  t.window->tabStrip->tabs()->setCurrentIndex(4);
   t.page->bodyBox().set(fileResultsPage(files, directories));
 }
 
@@ -218,7 +218,7 @@ class FileSearchTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
     t.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(t.window.get()));
-    QTabBar* tabs = t.window->TabStrip1->tabs();
+    QTabBar* tabs = t.window->tabStrip->tabs();
     tabs->setCurrentIndex(4);
     t.server.defaultReply = resultsPage(ftpFiles(20));
     search(t, "tool");
@@ -283,7 +283,7 @@ class FileSearchTest : public QObject {
              QString::fromUtf8("café.txt"));
     t.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
-    t.window->TabStrip1->tabs()->setCurrentIndex(4);
+    t.window->tabStrip->tabs()->setCurrentIndex(4);
     doubleClickRow(named<QTreeWidget>(t.page, "ListView4"), 0);
     QCOMPARE(t.urls.opened.size(), 1);
     QCOMPARE(QUrl(t.urls.opened.value(0), QUrl::TolerantMode).toEncoded(),

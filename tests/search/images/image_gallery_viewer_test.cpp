@@ -148,7 +148,7 @@ class ImageGalleryViewerTest : public QObject {
     LoopbackServer second;
     second.queue(page(demo::imageResultsPage(pictures("c", 2), "2", "0.1", kImageHost)));
     second.defaultReply = page(demo::thumbnailPicture("card"), "image/svg+xml");
-    QVERIFY(actOnDialog<ProxyDialog>([&] { t.window->proxymnu->trigger(); },
+    QVERIFY(actOnDialog<ProxyDialog>([&] { t.window->proxyAction->trigger(); },
                                      [&](ProxyDialog& d) {
                                        d.portBox->setText(QString::number(second.port()));
                                        d.accept();

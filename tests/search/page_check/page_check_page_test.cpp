@@ -110,7 +110,7 @@ class HeldCleaning {
 
 // Shown and active with the tab in front, as the window's keys (Esc) need it to be.
 void showWindow(Fixture& t) {
-  t.window->TabStrip1->tabs()->setCurrentIndex(1);
+  t.window->tabStrip->tabs()->setCurrentIndex(1);
   t.window->show();
   QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
   t.window->activateWindow();
@@ -373,7 +373,7 @@ class PageCheckPageTest : public QObject {
     showWindow(t);
     HeldCleaning held;
     startHeldCheck(t, held, "<p>A dog</p>", "dog");
-    QCOMPARE(t.window->StatusBar1->panel2(), QStringLiteral("Checking the page"));
+    QCOMPARE(t.window->statusPanels->activity(), QStringLiteral("Checking the page"));
     QVERIFY(!named<QPushButton>(t.page, "Command2")->isEnabled());
 
     QTest::keyClicks(named<QLineEdit>(t.page, "Text5"), " cat");
@@ -386,7 +386,7 @@ class PageCheckPageTest : public QObject {
     QVERIFY(waitUntil([&] { return !t.page->checksOutstanding(); }, 10000));
     QCOMPARE(rows(t), QStringList({"dog|Not Found", "cat|Found"}));
     QVERIFY(named<QPushButton>(t.page, "Command2")->isEnabled());
-    QCOMPARE(t.window->StatusBar1->panel2(), QString());
+    QCOMPARE(t.window->statusPanels->activity(), QString());
     QVERIFY(!held.gaveUp());
   }
 
@@ -401,13 +401,13 @@ class PageCheckPageTest : public QObject {
     QVERIFY(!held.gaveUp());
     QCOMPARE(t.messages.texts(), QStringList({"User cancel the operation"}));
     QVERIFY(named<QPushButton>(t.page, "Command2")->isEnabled());
-    QCOMPARE(t.window->StatusBar1->panel1(), QStringLiteral("Closed"));
-    QCOMPARE(t.window->StatusBar1->panel2(), QString());
+    QCOMPARE(t.window->statusPanels->connectionState(), QStringLiteral("Closed"));
+    QCOMPARE(t.window->statusPanels->activity(), QString());
 
     QVERIFY(waitUntil([&] { return !t.page->checksOutstanding(); }, 10000));
     QVERIFY(rows(t).isEmpty());
     QCOMPARE(t.page->bodyBox().text(), std::string());
-    QCOMPARE(t.window->StatusBar1->panel2(), QString());
+    QCOMPARE(t.window->statusPanels->activity(), QString());
     // A second Esc finds nothing running.
     QTest::keyClick(t.window.get(), Qt::Key_Escape);
     QCOMPARE(t.messages.shown.size(), 1);

@@ -14,7 +14,7 @@ namespace netskim::reference {
 
 inline std::string removeEveryOccurrence(std::string text, std::string_view search) {
   for (;;) {
-    std::string next = ReplaceFirstInstance(text, search, "");
+    std::string next = replaceFirst(text, search, "");
     if (next == text) return text;
     text = std::move(next);
   }
