@@ -809,27 +809,22 @@ OwnSuffixes& TagRemoval::level(Index segments) {
   return *levels_[segments];
 }
 
-Index TagRemoval::nextKept(Index stretch) {
-  Index root = stretch;
-  while (nextKept_[root] != root) root = nextKept_[root];
-  while (stretch != root) {
-    const Index up = nextKept_[stretch];
-    nextKept_[stretch] = root;
-    stretch = up;
+// The root of `at` in a union-find whose roots point at themselves (or kNone past the first),
+// with the path to it compressed.
+Index rootOf(std::vector<Index>& links, Index at) {
+  Index root = at;
+  while (root != kNone && links[root] != root) root = links[root];
+  while (at != root) {
+    const Index up = links[at];
+    links[at] = root;
+    at = up;
   }
   return root;
 }
 
-Index TagRemoval::prevKept(Index stretch) {
-  Index root = stretch;
-  while (root != kNone && prevKept_[root] != root) root = prevKept_[root];
-  while (stretch != root) {
-    const Index up = prevKept_[stretch];
-    prevKept_[stretch] = root;
-    stretch = up;
-  }
-  return root;
-}
+Index TagRemoval::nextKept(Index stretch) { return rootOf(nextKept_, stretch); }
+
+Index TagRemoval::prevKept(Index stretch) { return rootOf(prevKept_, stretch); }
 
 // The text from `from` (kept) to the end of `stretch` goes: the end of the kept part of the
 // stretch `from` is in, and the whole kept part of each after it.
@@ -860,16 +855,7 @@ Fingerprint TagRemoval::fingerprintOf(Index from, Index to) const {
   return fingerprint;
 }
 
-Index TagRemoval::nextLive(Index stretch) {
-  Index root = stretch;
-  while (nextLive_[root] != root) root = nextLive_[root];
-  while (stretch != root) {
-    const Index up = nextLive_[stretch];
-    nextLive_[stretch] = root;
-    stretch = up;
-  }
-  return root;
-}
+Index TagRemoval::nextLive(Index stretch) { return rootOf(nextLive_, stretch); }
 
 void TagRemoval::unlink(Index stretch) {
   nextLive_[stretch] = stretch + 1;
