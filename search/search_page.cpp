@@ -52,9 +52,7 @@ void SearchPage::exchangeResponse(std::string body, const PageEncoding& encoding
   receiveBody(std::move(body));
   if (pageWorkRunning()) {
     // The socket's part is over; the tab comes to rest when the page's work is done.
-    statusTimer_.stop();
-    exchange_.close();
-    context_.status.setConnectionState(QStringLiteral("Closed"));
+    closeExchange();
     return;
   }
   returnToIdle(ActivityPanel::Emptied);
@@ -67,8 +65,12 @@ void SearchPage::exchangeFailed(int number, const QString& description) {
 
 void SearchPage::returnToIdle(ActivityPanel activity) {
   if (activity == ActivityPanel::Emptied) context_.status.setActivity(QString());
-  context_.status.setConnectionState(QStringLiteral("Closed"));
   if (searchButton_) searchButton_->setEnabled(true);
+  closeExchange();
+}
+
+void SearchPage::closeExchange() {
+  context_.status.setConnectionState(QStringLiteral("Closed"));
   statusTimer_.stop();
   exchange_.close();
 }

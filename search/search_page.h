@@ -134,6 +134,8 @@ class SearchPage : public QFrame, private ExchangeListener {
   // The page at rest: "Closed" in panel 1, Search enabled, the timer stopped, the socket
   // closed; panel 2 emptied unless an error report keeps its last activity.
   void returnToIdle(ActivityPanel activity);
+  // The connection panel says "Closed", its timer stops and the socket is closed.
+  void closeExchange();
 
   QString caption_;
   HttpExchange exchange_;

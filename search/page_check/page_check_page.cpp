@@ -99,15 +99,13 @@ void PageCheckPage::receiveBody(std::string body) {
                    typedText(keywordBox_)};
   auto stop = std::make_shared<std::atomic<bool>>(false);
   stopCheck_ = stop;
-  const std::uint64_t check = ++check_;
-  checkRunning_ = true;
   ++outstanding_;
   context_.status.setActivity(QStringLiteral("Checking the page"));
-  worker_.start([this, job = std::move(job), clean = cleaning_, stop, check]() mutable {
+  worker_.start([this, job = std::move(job), clean = cleaning_, stop]() mutable {
     auto outcome = std::make_shared<PageCheckOutcome>(runPageCheck(std::move(job), clean, *stop));
     // The page waits for its worker before it goes, so it is there to take this.
     QMetaObject::invokeMethod(
-        this, [this, check, outcome] { checkDone(check, std::move(*outcome)); },
+        this, [this, stop, outcome] { checkDone(stop, std::move(*outcome)); },
         Qt::QueuedConnection);
   });
 }
@@ -115,14 +113,12 @@ void PageCheckPage::receiveBody(std::string body) {
 void PageCheckPage::stopPageWork() {
   if (stopCheck_) stopCheck_->store(true, std::memory_order_relaxed);
   stopCheck_.reset();
-  ++check_;
-  checkRunning_ = false;
 }
 
-void PageCheckPage::checkDone(std::uint64_t check, PageCheckOutcome outcome) {
+void PageCheckPage::checkDone(const std::shared_ptr<std::atomic<bool>>& stop,
+                              PageCheckOutcome outcome) {
   --outstanding_;
-  if (check != check_ || !checkRunning_) return;  // given up: stopped or a new search
-  checkRunning_ = false;
+  if (stop != stopCheck_) return;  // given up: stopped or a new search
   stopCheck_.reset();
   rows_ = std::move(outcome.rows);
   body_.set(std::move(outcome.text));

@@ -8,7 +8,6 @@
 #include <QThreadPool>
 
 #include <atomic>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,13 +56,13 @@ class PageCheckPage : public SearchPage {
   // The body goes to the worker; it comes back without its quotes and tags.
   void receiveBody(std::string body) override;
   void resetResultDisplay() override;
-  bool pageWorkRunning() const override { return checkRunning_; }
+  bool pageWorkRunning() const override { return stopCheck_ != nullptr; }
   void stopPageWork() override;
 
  private:
   // On the window's thread, when a check comes back: the text of the one under way goes
   // into the body, with its rows.
-  void checkDone(std::uint64_t check, PageCheckOutcome outcome);
+  void checkDone(const std::shared_ptr<std::atomic<bool>>& stop, PageCheckOutcome outcome);
   // Runs on every change of the body: the rows of the check the text came with.
   void showCheck(const std::string& pageText);
 
@@ -77,10 +76,8 @@ class PageCheckPage : public SearchPage {
   PageAddress page_;
 
   PageCleaning cleaning_;
-  // The check under way: its number (what comes back under another is dropped) and the flag
-  // that stops it.
-  std::uint64_t check_ = 0;
-  bool checkRunning_ = false;
+  // The flag that stops the check under way, none while none runs; a check that comes back
+  // with another flag was given up, and what it found is dropped.
   std::shared_ptr<std::atomic<bool>> stopCheck_;
   int outstanding_ = 0;
   std::vector<CheckRow> rows_;  // of the text going into the body
