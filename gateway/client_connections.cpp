@@ -9,6 +9,7 @@
 namespace netskim::gateway {
 
 void ClientConnections::add(QTcpSocket* socket) {
+  socket->setReadBufferSize(kReadBuffer);
   connections_.insert(socket, Connection{++moves_, false});
   connect(socket, &QIODevice::readyRead, this, [this, socket] { moved(socket); });
   connect(socket, &QIODevice::bytesWritten, this, [this, socket] { moved(socket); });

@@ -13,11 +13,15 @@ namespace netskim::gateway {
 
 class ClientConnections : public QObject {
  public:
+  // What a client's socket takes in ahead of being read: a client that sends faster than the
+  // server reads waits in the system's buffers instead of filling the server's memory.
+  static constexpr qint64 kReadBuffer = 64 * 1024;
+
   explicit ClientConnections(int max) : max_(max) {}
 
   void setMax(int max) { max_ = max; }
-  // Counts `socket` in until it is destroyed; when there are more than allowed, closes the
-  // connection idle longest (never `socket` itself).
+  // Counts `socket` in until it is destroyed, its read buffer bounded to kReadBuffer; when
+  // there are more than allowed, closes the connection idle longest (never `socket` itself).
   void add(QTcpSocket* socket);
   // Whether `socket` waits for the gateway's own answer, and so is not idle meanwhile.
   void setWaiting(QTcpSocket* socket, bool waiting);

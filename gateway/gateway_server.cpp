@@ -69,7 +69,6 @@ void GatewayServer::log(const QString& line) const {
 
 void GatewayServer::acceptConnections() {
   while (QTcpSocket* socket = server_.nextPendingConnection()) {
-    socket->setReadBufferSize(kClientReadBuffer);
     connections_.add(socket);
     serve(socket);
   }

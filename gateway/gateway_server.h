@@ -26,9 +26,6 @@ class GatewayServer : public QObject {
   static constexpr qsizetype kMaxRequestHead = 16 * 1024;
   // A connection that sends no complete request for this long is dropped.
   static constexpr int kIdleTimeoutMs = 30'000;
-  // What a client's socket takes in ahead of being read: a client that sends faster than the
-  // gateway reads waits in the system's buffers instead of filling the gateway's memory.
-  static constexpr qint64 kClientReadBuffer = 64 * 1024;
   // Bytes after the head of a request the gateway answers itself (a body it has no use for)
   // are read and let go of up to this many; a client that sends more is dropped.
   static constexpr qint64 kMaxIgnoredBody = 64 * 1024;

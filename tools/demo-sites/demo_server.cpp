@@ -16,8 +16,6 @@ namespace {
 
 // Descriptors kept for what is not a client connection (the listening socket among them).
 constexpr int kSpareDescriptors = 16;
-// What a connection's socket takes in ahead of being read.
-constexpr qint64 kReadBuffer = 64 * 1024;
 
 // The descriptors the process may still open.
 int descriptorsLeft() {
@@ -55,7 +53,6 @@ void DemoServer::setLogging(bool on) { logging_ = on; }
 
 void DemoServer::acceptConnections() {
   while (QTcpSocket* socket = server_.nextPendingConnection()) {
-    socket->setReadBufferSize(kReadBuffer);
     connections_.add(socket);
     new DemoConnection(socket, sites_, logging_, this);
   }
