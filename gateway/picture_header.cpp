@@ -1,5 +1,7 @@
 #include "gateway/picture_header.h"
 
+#include "gateway/picture_type.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -286,12 +288,14 @@ bool withinBounds(const PictureHeader& header, std::uint32_t boxWidth, std::uint
 }
 
 std::optional<PictureHeader> readPictureHeader(std::string_view bytes) {
+  // Told apart by the same first bytes that let a picture through at all.
+  const std::optional<std::string_view> type = rasterPictureType(bytes);
+  if (!type) return std::nullopt;
   const Bytes in(bytes);
-  if (bytes.starts_with("\x89PNG\r\n\x1a\n"sv)) return pngHeader(in);
-  if (bytes.starts_with("\xff\xd8"sv)) return jpegHeader(in);
-  if (bytes.starts_with("GIF87a"sv) || bytes.starts_with("GIF89a"sv)) return gifHeader(in);
-  if (bytes.starts_with("RIFF"sv) && in.text(8, 4) == "WEBP"sv) return webpHeader(in);
-  return std::nullopt;
+  if (*type == "image/png"sv) return pngHeader(in);
+  if (*type == "image/jpeg"sv) return jpegHeader(in);
+  if (*type == "image/gif"sv) return gifHeader(in);
+  return webpHeader(in);
 }
 
 }  // namespace netskim::gateway
