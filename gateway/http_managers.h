@@ -30,8 +30,6 @@ class HttpManagers : public QObject {
   // Asks `request` of a manager that has a connection free for it at once. The reply is the
   // manager's (deleted with it); its caller deletes it when finished.
   QNetworkReply* get(const QNetworkRequest& request);
-  // The managers made now, the first one included.
-  int count() const { return static_cast<int>(managers_.size()); }
 
  private:
   struct Manager {
