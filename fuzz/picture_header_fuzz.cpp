@@ -79,7 +79,8 @@ void checkHeader(std::string_view bytes, const PictureHeader& header) {
     if (header.format == PictureFormat::Jpeg) {
       require(bytesTaken >= header.coefficientBytes);
     } else {
-      require(bytesTaken / header.pixelBytes >= header.pixels());
+      // Past what 64 bits hold the count stops at its largest, which no bound lets through.
+      require(bytesTaken == UINT64_MAX || bytesTaken / header.pixelBytes >= header.pixels());
     }
   }
 }
