@@ -14,7 +14,7 @@
 #include "search/images/image_search_page.h"
 #include "search/page_check/page_check_page.h"
 #include "search/web/web_search_page.h"
-#include "settings/proxy_dialog.h"
+#include "app/proxy_dialog.h"
 #include "ui/message_boxes.h"
 #include "ui/status_panels.h"
 #include "ui/twips.h"

@@ -3,7 +3,7 @@
 #include "app/about_box.h"
 #include "app/main_window.h"
 #include "modal_dialog.h"
-#include "settings/proxy_dialog.h"
+#include "app/proxy_dialog.h"
 #include "test_window.h"
 #include "ui/design_font.h"
 

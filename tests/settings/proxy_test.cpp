@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 #include "modal_dialog.h"
 #include "search/search_page.h"
-#include "settings/proxy_dialog.h"
+#include "app/proxy_dialog.h"
 #include "settings/settings_file.h"
 #include "test_main.h"
 #include "test_window.h"

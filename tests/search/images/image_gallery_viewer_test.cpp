@@ -4,7 +4,7 @@
 #include "modal_dialog.h"
 #include "named.h"
 #include "search/images/image_search_page.h"
-#include "settings/proxy_dialog.h"
+#include "app/proxy_dialog.h"
 #include "test_main.h"
 #include "test_window.h"
 #include "tests/search/images/image_result_page.h"

@@ -1,4 +1,4 @@
-#include "settings/proxy_dialog.h"
+#include "app/proxy_dialog.h"
 
 #include "settings/proxy_port.h"
 #include "ui/message_boxes.h"
