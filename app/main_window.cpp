@@ -157,6 +157,8 @@ void MainWindow::buildClientArea() {
   addPage(new FileSearchPage(*context_, client_));
   connect(tabStrip->tabs(), &QTabBar::currentChanged, this, [this] {
     showPageOfTag(tabStrip->selectedTag());
+    // What the search of the page in front told shows in the status bar.
+    statusPanels->showSearchNoteOf(pageOfTag(tabStrip->selectedTag()));
     // The keyboard goes on in the page brought to the front, not in one now hidden.
     if (SearchPage* shown = pageOfTag(tabStrip->selectedTag())) shown->setFocus();
   });
@@ -187,6 +189,7 @@ void MainWindow::load() {
 
   tabStrip->tabs()->setCurrentIndex(0);
   showPageOfTag(QStringLiteral("1"));
+  statusPanels->showSearchNoteOf(pages_.front());
   // The keywords are what a user types first.
   pages_.front()->setFocus();
 }

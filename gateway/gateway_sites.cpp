@@ -3,6 +3,7 @@
 #include "gateway/gateway_pages.h"
 #include "gateway/picture_scaling.h"
 #include "gateway/picture_type.h"
+#include "net/search_notes.h"
 #include "site-layouts/catalogue_layout.h"
 #include "site-layouts/file_layout.h"
 #include "site-layouts/html_text.h"
@@ -74,6 +75,28 @@ std::optional<GatewaySites::Response> failureOf(const ResultSlice& slice) {
 
 std::string wordsOf(const std::vector<std::string>& words) { return sites::joinWords(words); }
 
+// What the tab is told beside the page it reads: the engines that did not answer and each row's
+// snippet, engines and date, and for the web tab the instance's corrections, suggestions and
+// answer (see net/search_notes.h). Header lines of its own, so the page stays as it is.
+enum class Told { Rows, RowsAndAnswers };
+
+std::string noted(std::string response, const ResultSlice& slice, Told told) {
+  SearchNotes notes;
+  notes.unansweredEngines = slice.notes.unresponsiveEngines;
+  if (told == Told::RowsAndAnswers) {
+    notes.corrections = slice.notes.corrections;
+    notes.suggestions = slice.notes.suggestions;
+    notes.answer = slice.notes.answer;
+    notes.answerLink = slice.notes.answerLink;
+  }
+  for (const auto& result : slice.results)
+    notes.rows.push_back({result->content, result->engines, result->published});
+  // Into the head our own response writer wrote, before the empty line that ends it.
+  if (const std::size_t end = response.find("\r\n\r\n"); end != std::string::npos)
+    response.insert(end + 2, searchNotesHeaders(notes));
+  return response;
+}
+
 }  // namespace
 
 GatewaySites::GatewaySites(QUrl instance, FetchLimits instanceLimits, sites::SiteHosts hosts,
@@ -137,8 +160,9 @@ void GatewaySites::answerKeywordSite(const sites::KeywordSiteLayout& layout,
                [this, layout, search = *search, perPage, reply = std::move(reply)](
                    ResultSlice slice) {
                  if (std::optional<Response> failure = failureOf(slice)) return reply(*failure);
-                 reply(sites::httpResponse(
-                     layout.resultsPage(foundPage(brand_, slice, search, perPage))));
+                 reply(noted(sites::httpResponse(
+                                 layout.resultsPage(foundPage(brand_, slice, search, perPage))),
+                             slice, Told::Rows));
                },
                asker);
 }
@@ -160,7 +184,8 @@ void GatewaySites::answerWeb(const sites::Request& request, Reply reply,
   pager_.slice(categoryOf(sites::SearchSite::Web), wordsOf(words), start, sites::kWebResultsPerPage,
                isWebAddress, [this, words, start, reply = std::move(reply)](ResultSlice slice) {
                  if (std::optional<Response> failure = failureOf(slice)) return reply(*failure);
-                 reply(sites::httpResponse(webPage(brand_, slice, words, start)));
+                 reply(noted(sites::httpResponse(webPage(brand_, slice, words, start)), slice,
+                             Told::RowsAndAnswers));
                },
                asker);
 }
@@ -193,8 +218,10 @@ void GatewaySites::answerImages(const sites::Request& request, Reply reply,
       categoryOf(sites::SearchSite::Images), wordsOf(words), start, sites::kImagesPerPage,
       hasPicture, [this, words, start, reply = std::move(reply)](ResultSlice slice) {
         if (std::optional<Response> failure = failureOf(slice)) return reply(*failure);
-        reply(sites::httpResponse(imagePage(brand_, slice, words, start,
-                                            hosts_.host(sites::SearchSite::Images), images_)));
+        reply(noted(sites::httpResponse(imagePage(brand_, slice, words, start,
+                                                  hosts_.host(sites::SearchSite::Images),
+                                                  images_)),
+                    slice, Told::Rows));
       },
       asker);
 }
@@ -298,9 +325,10 @@ void GatewaySites::answerCatalogue(const sites::Request& request, Reply reply,
                  sites::kProgramsPerPage, {},
                  [this, words, page = *page, reply = std::move(reply)](ResultSlice slice) {
                    if (std::optional<Response> failure = failureOf(slice)) return reply(*failure);
-                   reply(sites::httpResponse(
-                       cataloguePage(brand_, slice, words, page,
-                                     hosts_.host(sites::SearchSite::Catalogue), programs_)));
+                   reply(noted(sites::httpResponse(cataloguePage(
+                                   brand_, slice, words, page,
+                                   hosts_.host(sites::SearchSite::Catalogue), programs_)),
+                               slice, Told::Rows));
                  },
                  asker);
     return;
@@ -338,7 +366,7 @@ void GatewaySites::answerFiles(const sites::Request& request, Reply reply,
                static_cast<int>(sites::kFileEntriesPerPage), {},
                [first, reply = std::move(reply)](ResultSlice slice) {
                  if (std::optional<Response> failure = failureOf(slice)) return reply(*failure);
-                 reply(sites::httpResponse(filePage(slice, first)));
+                 reply(noted(sites::httpResponse(filePage(slice, first)), slice, Told::Rows));
                },
                asker);
 }

@@ -200,10 +200,10 @@ QJsonValue valueOf(std::string_view bytes, int maxEntries = 0, int depth = 1) {
 }
 
 // The members of a result that are read; any other is passed over.
-constexpr std::array<std::string_view, 19> kFieldNames = {
+constexpr std::array<std::string_view, 22> kFieldNames = {
     "url", "title", "content", "img_src", "thumbnail_src", "thumbnail", "filesize", "size",
     "license_name", "version", "template", "filename", "mimetype", "time", "resolution",
-    "img_format", "formats", "seed", "leech"};
+    "img_format", "formats", "seed", "leech", "engines", "publishedDate", "pubdate"};
 
 // One entry of the answer's list, its members found where they lie and read as asked for.
 class ResultFields {
@@ -269,6 +269,9 @@ std::optional<InstanceResult> resultOf(std::string_view entry, const QString& sc
     result.seeders = countField(field("seed"));
     result.leechers = countField(field("leech"));
   }
+  result.engines = listText(field("engines", 64));
+  result.published = textOf(field("publishedDate"), 100);
+  if (result.published.empty()) result.published = textOf(field("pubdate"), 100);
   return result;
 }
 
@@ -281,6 +284,10 @@ struct AnswerParts {
   std::string_view count;                 // "number_of_results"
   std::string_view engines;               // "unresponsive_engines"
   std::string_view failure;               // "error"
+  std::string_view corrections;           // "corrections"
+  std::string_view suggestions;           // "suggestions"
+  std::string_view answers;               // "answers"
+  std::string_view infoboxes;             // "infoboxes"
 };
 
 // Walks the whole answer, checking it, and notes where its parts lie; the fault when it is not
@@ -319,10 +326,87 @@ std::optional<ReadAnswer> findParts(std::string_view json, AnswerParts& parts) {
       parts.engines = value;
     } else if (name == "error") {
       parts.failure = value;
+    } else if (name == "corrections") {
+      parts.corrections = value;
+    } else if (name == "suggestions") {
+      parts.suggestions = value;
+    } else if (name == "answers") {
+      parts.answers = value;
+    } else if (name == "infoboxes") {
+      parts.infoboxes = value;
     }
   }
   if (!cursor.atEnd()) return fault(AnswerFault::NotJson, "not JSON: " + cursor.fault());
   return std::nullopt;
+}
+
+// The first texts of a list such as "suggestions" that are not empty. An instance gives a
+// handful; the rest of a longer list is passed over.
+std::vector<std::string> noteTexts(std::string_view bytes) {
+  std::vector<std::string> texts;
+  for (const QJsonValue& entry : valueOf(bytes, 64).toArray()) {
+    if (texts.size() == InstanceAnswer::kMaxNotes) break;
+    std::string text = textOf(entry, InstanceAnswer::kMaxNoteBytes);
+    if (!text.empty()) texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
+// The members `names` of the object written in `bytes`, each its bytes; missing ones empty.
+template <std::size_t N>
+std::array<std::string_view, N> membersOf(std::string_view bytes,
+                                          const std::array<std::string_view, N>& names) {
+  std::array<std::string_view, N> values;
+  JsonCursor cursor(bytes);
+  if (cursor.peek() != QJsonValue::Object || !cursor.enter()) return values;
+  while (cursor.next()) {
+    const std::string name = cursor.name(16);
+    const std::string_view value = cursor.skip();
+    const auto known = std::find(names.begin(), names.end(), name);
+    if (known != names.end()) values[static_cast<std::size_t>(known - names.begin())] = value;
+  }
+  return values;
+}
+
+// The first entry of the list written in `bytes`; empty when there is none.
+std::string_view firstEntry(std::string_view bytes) {
+  JsonCursor cursor(bytes);
+  if (cursor.peek() != QJsonValue::Array || !cursor.enter() || !cursor.next()) return {};
+  return cursor.skip();
+}
+
+// The instance's own answer, in one line, and its address.
+void readAnswerLine(const AnswerParts& parts, const QString& scheme, InstanceAnswer& answer) {
+  constexpr std::size_t kMost = InstanceAnswer::kMaxAnswerBytes;
+  if (const std::string_view first = firstEntry(parts.answers); !first.empty()) {
+    // A text in older instances; an object with its "answer" and "url" in newer ones.
+    const QJsonValue text = valueOf(first);
+    if (text.isString()) {
+      answer.answer = textOf(text, kMost);
+      return;
+    }
+    const auto [said, url] = membersOf<2>(first, {"answer", "url"});
+    answer.answer = textOf(valueOf(said), kMost);
+    if (!answer.answer.empty()) {
+      answer.answerLink = addressOf(valueOf(url), Schemes::Web, scheme);
+      return;
+    }
+  }
+  const std::string_view box = firstEntry(parts.infoboxes);
+  if (box.empty()) return;
+  const auto [title, content, id, urls] =
+      membersOf<4>(box, {"infobox", "content", "id", "urls"});
+  std::string line = textOf(valueOf(title), kMost);
+  const std::string lines = textOf(valueOf(content), kMost);
+  if (!lines.empty()) line += line.empty() ? lines : ": " + lines;
+  cutAtCharacter(line, kMost);
+  if (line.empty()) return;
+  answer.answer = std::move(line);
+  answer.answerLink = addressOf(valueOf(id), Schemes::Web, scheme);
+  if (answer.answerLink.empty()) {
+    const std::string_view link = membersOf<1>(firstEntry(urls), {"url"})[0];
+    answer.answerLink = addressOf(valueOf(link), Schemes::Web, scheme);
+  }
 }
 
 }  // namespace
@@ -381,7 +465,7 @@ std::size_t heldBytes(const InstanceResult& result) {
        {&result.url, &result.title, &result.content, &result.imageSource, &result.thumbnailSource,
         &result.fileSize, &result.licence, &result.version, &result.fileName, &result.mimeType,
         &result.time, &result.resolution, &result.imageFormat, &result.formats, &result.seeders,
-        &result.leechers}) {
+        &result.leechers, &result.engines, &result.published}) {
     bytes += text->capacity();
   }
   return bytes;
@@ -412,6 +496,9 @@ ReadAnswer readInstanceAnswer(std::string_view json, std::string_view instanceSc
   answer.numberOfResults = resultCount(valueOf(parts.count));
   // An engine's entry is a list of its name and why.
   answer.unresponsiveEngines = unresponsiveEngines(valueOf(parts.engines, 50, 2));
+  answer.corrections = noteTexts(parts.corrections);
+  answer.suggestions = noteTexts(parts.suggestions);
+  readAnswerLine(parts, scheme, answer);
   answer.results.reserve(parts.entries.size());
   std::size_t entriesRead = 0;
   for (; entriesRead < parts.entries.size(); ++entriesRead) {

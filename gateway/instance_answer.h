@@ -58,6 +58,8 @@ struct InstanceResult {
   std::string formats;      // "formats" (image results): its texts joined by ", "
   std::string seeders;      // "seed" (torrent results, "torrent.html"), a whole number
   std::string leechers;     // "leech" (torrent results), a whole number
+  std::string engines;      // "engines": the engines that found it, joined by ", "
+  std::string published;    // "publishedDate", else "pubdate": a date as the instance words it
   bool operator==(const InstanceResult&) const = default;
 };
 
@@ -86,6 +88,19 @@ struct InstanceAnswer {
   std::optional<long long> numberOfResults;
   // "unresponsive_engines": each engine that failed and why, "google (timeout)".
   std::vector<std::string> unresponsiveEngines;
+  // "corrections" and "suggestions": their first kMaxNotes texts that are not empty, each cut
+  // to kMaxNoteBytes.
+  static constexpr std::size_t kMaxNotes = 5;
+  static constexpr std::size_t kMaxNoteBytes = 300;
+  std::vector<std::string> corrections;
+  std::vector<std::string> suggestions;
+  // One line of what the instance answers itself: its first direct answer ("answers", a text
+  // or an object's "answer"), else its first infobox's title ("infobox") and the first
+  // kMaxAnswerBytes of its "content"; `answerLink` the answer's "url", else the infobox's
+  // "id" or first "urls" entry, when an http or https address.
+  static constexpr std::size_t kMaxAnswerBytes = 1024;
+  std::string answer;
+  std::string answerLink;
 };
 
 // Why an answer could not be read; the caller tells the tab and logs `detail`.

@@ -63,6 +63,34 @@ GatewayFault faultOf(const ReadAnswer& read) {
   return fault;
 }
 
+// Takes in what page `page` of a search told beside its results.
+void takeNotes(InstanceNotes& notes, int page, InstanceAnswer& answer) {
+  for (std::string& engine : answer.unresponsiveEngines) {
+    if (notes.unresponsiveEngines.size() == InstanceNotes::kMaxEngines) break;
+    if (std::find(notes.unresponsiveEngines.begin(), notes.unresponsiveEngines.end(), engine) ==
+        notes.unresponsiveEngines.end())
+      notes.unresponsiveEngines.push_back(std::move(engine));
+  }
+  if (page != 1) return;
+  notes.corrections = std::move(answer.corrections);
+  notes.suggestions = std::move(answer.suggestions);
+  notes.answer = std::move(answer.answer);
+  notes.answerLink = std::move(answer.answerLink);
+}
+
+// A search that found nothing while engines failed is told as the gateway's fault, naming them,
+// rather than as a search that simply found nothing.
+GatewayFault unansweredFault(const std::vector<std::string>& engines) {
+  GatewayFault fault;
+  fault.error = "destination_unavailable";
+  std::string named;
+  for (const std::string& engine : engines) named += (named.empty() ? "" : ", ") + engine;
+  fault.details = "Nothing was found, and " + std::to_string(engines.size()) +
+                  (engines.size() == 1 ? " engine" : " engines") +
+                  " of the search instance did not answer: " + named + ".";
+  return fault;
+}
+
 }  // namespace
 
 ResultPager::ResultPager(QUrl instance, FetchLimits limits, Fetcher& fetcher, Log log,
@@ -211,6 +239,7 @@ void ResultPager::pageRead(const std::shared_ptr<Pending>& pending, int page,
       log_(QStringLiteral("%1: engines that did not answer: %2")
                .arg(which, engines.join(QStringLiteral(", "))));
     }
+    takeNotes(search.notes, page, read.answer);
     std::size_t added = 0;
     for (InstanceResult& result : read.answer.results) {
       if (pending->keep && !pending->keep(result)) continue;
@@ -247,6 +276,9 @@ void ResultPager::finish(const std::shared_ptr<Pending>& pending) {
   slice.numberOfResults = search.numberOfResults;
   slice.mayHaveMore = !search.exhausted || size > to;
   if (slice.results.empty()) slice.fault = pending->fault;
+  slice.notes = search.notes;
+  if (size == 0 && slice.fault.empty() && !search.notes.unresponsiveEngines.empty())
+    slice.fault = unansweredFault(search.notes.unresponsiveEngines);
   slice.seconds = static_cast<double>(pending->clock.elapsed()) / 1000.0;
   pending->done(std::move(slice));
 }

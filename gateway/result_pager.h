@@ -65,6 +65,7 @@ class ResultPager {
     int pagesRead = 0;
     bool exhausted = false;
     std::optional<long long> numberOfResults;
+    InstanceNotes notes;
     long long lastUse = 0;
     bool reading = false;  // a page is being read; the requests below wait for it
     std::weak_ptr<Pending> reader;  // the request that asked for the page (its read holds it)

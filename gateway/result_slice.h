@@ -11,6 +11,17 @@
 
 namespace netskim::gateway {
 
+// What the instance told of a search beside its results: the engines that did not answer for
+// any of its pages read so far, and the corrections, suggestions and answer of its first page.
+struct InstanceNotes {
+  static constexpr std::size_t kMaxEngines = 50;
+  std::vector<std::string> unresponsiveEngines;
+  std::vector<std::string> corrections;
+  std::vector<std::string> suggestions;
+  std::string answer;
+  std::string answerLink;
+};
+
 struct ResultSlice {
   // The results asked for, fewer at the end: the search's own, not copies.
   std::vector<std::shared_ptr<const InstanceResult>> results;
@@ -18,6 +29,7 @@ struct ResultSlice {
   bool mayHaveMore = false;                  // results may follow the slice
   // Why the instance's answer could not be used, when no results came of it; empty otherwise.
   GatewayFault fault;
+  InstanceNotes notes;
   double seconds = 0;  // the time this request took
 };
 

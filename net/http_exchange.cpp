@@ -75,6 +75,7 @@ QSslSocket& HttpExchange::socket() {
 
 void HttpExchange::start(const ProxyRoute& route, const ExchangeTarget& target) {
   buffer_.clear();
+  head_.clear();
   tunnelAnswer_.clear();
   headersStripped_ = false;
   running_ = false;
@@ -242,7 +243,8 @@ void HttpExchange::onDisconnected() {
       }
     }
     const std::string_view body = responseBody(buffer_);
-    const std::string headerBlock(headers);
+    head_.assign(headers);
+    const std::string& headerBlock = head_;
     // The header block is cut off in place: the page is not copied for it.
     if (namesChunkedCoding(headers))
       buffer_ = decodeChunked(body);

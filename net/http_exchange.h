@@ -92,6 +92,9 @@ class HttpExchange : public QObject {
   int stateCode() const;
   // What has arrived of the response; empty again once the body has been handed over.
   const std::string& responseBuffer() const { return buffer_; }
+  // The header block of the response handed over last (status line included), for what a
+  // program's own gateway tells beside the page; empty from the next start.
+  const std::string& responseHead() const { return head_; }
 
  private:
   // What the exchange is waiting for.
@@ -122,6 +125,7 @@ class HttpExchange : public QObject {
   Phase phase_ = Phase::Response;
   std::string tunnelAnswer_;
   std::string buffer_;
+  std::string head_;
   bool headersStripped_ = false;
   // True from a start until the response is handed over, an error is reported or we close.
   bool running_ = false;

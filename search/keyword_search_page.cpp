@@ -2,6 +2,8 @@
 
 #include "common/endpoints.h"
 #include "search/page_controls.h"
+#include "search/search_notes_text.h"
+#include "ui/status_panels.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +11,7 @@
 #include <QSlider>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <tuple>
 
 namespace netskim {
@@ -42,7 +45,12 @@ KeywordSearchPage::KeywordSearchPage(PageContext& context, const Descriptor& des
   setFocusProxy(keywordBox_);
 
   onPageChange(slider_, [this] { return pagingLimit(); }, [this] { changePage(); });
-  body_.onChange([this](const std::string& page) { showResultPage(page); });
+  body_.onChange([this](const std::string& page) {
+    // Read before the page is shown, so that a tab may use them for it (the gallery's tips).
+    if (!page.empty()) notes_ = readSearchNotes(exchange().responseHead());
+    showResultPage(page);
+    if (!page.empty()) showSearchNotes();
+  });
 }
 
 // The order of the resets is nothing a user can tell: no socket reports in between.
@@ -54,8 +62,32 @@ void KeywordSearchPage::startSearch() {
   blankFigures();
   clearForSearch();
   if (pageLimitAtSearch_ == PageLimitAtSearch::Forgotten) forgetPageLimit();
+  notes_ = {};
+  context_.status.setSearchNote(this, {});
+  showAnswerNotes(notes_);
   body_.set({});
   startExchange(site());
+}
+
+void KeywordSearchPage::searchFor(const QString& words) {
+  keywordBox_->setText(words);
+  startSearch();
+}
+
+void KeywordSearchPage::showSearchNotes() {
+  context_.status.setSearchNote(this, unansweredEnginesText(notes_.unansweredEngines));
+  if (list_) {
+    const int rows = std::min(list_->topLevelItemCount(), static_cast<int>(notes_.rows.size()));
+    for (int i = 0; i < rows; ++i) {
+      const QString text = rowNoteText(notes_.rows[static_cast<std::size_t>(i)]);
+      QTreeWidgetItem* row = list_->topLevelItem(i);
+      for (int column = 0; column < row->columnCount(); ++column) {
+        row->setToolTip(column, plainTip(text));
+        row->setData(column, Qt::AccessibleDescriptionRole, text);
+      }
+    }
+  }
+  showAnswerNotes(notes_);
 }
 
 // The search button and the slider keep their state; the page limit is kept.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/hidden_text.h"
+#include "net/search_notes.h"
 #include "search/page_limit.h"
 #include "search/page_slider.h"
 #include "search/search_page.h"
@@ -84,6 +85,9 @@ class KeywordSearchPage : public SearchPage {
   // The page limit the last found count gave; nothing before one was read.
   const std::optional<PageLimit>& pageLimit() const { return pageLimit_; }
 
+  // What the program's gateway told beside the page shown last; nothing without it.
+  const SearchNotes& searchNotes() const { return notes_; }
+
  protected:
   KeywordSearchPage(PageContext& context, const Descriptor& descriptor, QWidget* parent);
 
@@ -96,6 +100,12 @@ class KeywordSearchPage : public SearchPage {
   virtual void clearForPageChange() { clearResults(); }
   // The rows and the tab's working storage.
   virtual void clearResults();
+  // The tab's own display of what the gateway told beside a page (the web tab's answer line
+  // and suggestions); an empty one at a new search. The engines that did not answer and the
+  // rows' tips are shown for every tab.
+  virtual void showAnswerNotes(const SearchNotes&) {}
+  // Searches for `words` as if they had been typed into the keyword box.
+  void searchFor(const QString& words);
   // The page limit the paging window moves by; a site that gives no count has none.
   virtual std::string pagingLimit() const { return pageLimit_ ? pageLimit_->text : ""; }
   // A stop empties the list.
@@ -125,6 +135,9 @@ class KeywordSearchPage : public SearchPage {
  private:
   // A move of the slider fetches the page it points at.
   void changePage();
+  // A page has been shown: what the gateway told beside it goes to the status bar, the rows'
+  // tips and the tab's own display.
+  void showSearchNotes();
 
   PageLimitAtSearch pageLimitAtSearch_;
   std::string Endpoints::*site_;
@@ -137,6 +150,7 @@ class KeywordSearchPage : public SearchPage {
   // The response body; every change runs showResultPage.
   HiddenText body_;
   std::optional<PageLimit> pageLimit_;
+  SearchNotes notes_;
 };
 
 }  // namespace netskim

@@ -64,6 +64,23 @@ bool needsEncoding(unsigned char c) {
   }
 }
 
+// Text inside a quoted attribute: nothing in it can end the quotes or spell a tag.
+std::string attributeText(std::string_view text) {
+  std::string written;
+  for (const char c : text) {
+    switch (c) {
+      case '&': written += "&amp;"; break;
+      case '<': written += "&lt;"; break;
+      case '>': written += "&gt;"; break;
+      case '"': written += "&quot;"; break;
+      case '\'': written += "&#39;"; break;
+      case '\n': written += "&#10;"; break;
+      default: written += c;
+    }
+  }
+  return written;
+}
+
 }  // namespace
 
 std::string_view galleryFrameText() {
@@ -73,13 +90,21 @@ std::string_view galleryFrameText() {
 
 std::string safeAddress(std::string_view address) { return percentEncoded(address, needsEncoding); }
 
-std::string galleryPageText(const std::vector<Thumbnail>& thumbnails) {
+std::string galleryPageText(const std::vector<Thumbnail>& thumbnails,
+                            const std::vector<std::string>& tips) {
   std::string page(kGalleryHead);
-  for (const Thumbnail& thumbnail : thumbnails) {
+  for (std::size_t i = 0; i < thumbnails.size(); ++i) {
+    const Thumbnail& thumbnail = thumbnails[i];
     const std::string image = safeAddress(thumbnail.imageAddress);
     page += "<p align=center><a href=\"http://";
     page += image;
-    page += "\" target=\"_blank\"><img src=\"";
+    page += "\" target=\"_blank\"";
+    if (i < tips.size() && !tips[i].empty()) {
+      page += " title=\"";
+      page += attributeText(tips[i]);
+      page += '"';
+    }
+    page += "><img src=\"";
     page += safeAddress(thumbnail.thumbnailAddress);
     page += "\"><br>http://";
     page += image;
@@ -89,13 +114,14 @@ std::string galleryPageText(const std::vector<Thumbnail>& thumbnails) {
 }
 
 std::optional<FileFailure> writeGalleryFiles(std::string_view programDirectory,
-                                             const std::vector<Thumbnail>& thumbnails) {
+                                             const std::vector<Thumbnail>& thumbnails,
+                                             const std::vector<std::string>& tips) {
   const std::string page = joinProgramPath(programDirectory, kGalleryPageFile);
   const std::string frame = joinProgramPath(programDirectory, kGalleryFrameFile);
   // Both go before either is written, so nothing of an earlier, longer file survives.
   if (auto failed = deleteGeneratedFile(page)) return failed;
   if (auto failed = deleteGeneratedFile(frame)) return failed;
-  if (auto failed = writeFileText(page, galleryPageText(thumbnails))) return failed;
+  if (auto failed = writeFileText(page, galleryPageText(thumbnails, tips))) return failed;
   return writeFileText(frame, galleryFrameText());
 }
 

@@ -3,6 +3,7 @@
 #include "search/images/blank_page.h"
 #include "search/images/gallery_page.h"
 #include "search/images/image_query.h"
+#include "search/search_notes_text.h"
 #include "settings/program_directory.h"
 #include "settings/site_route.h"
 #include "ui/message_boxes.h"
@@ -78,8 +79,11 @@ void ImageSearchPage::showResultPage(const std::string& page) {
 }
 
 void ImageSearchPage::showGallery(const std::vector<Thumbnail>& thumbnails) {
+  // Each thumbnail's tip tells what the program's gateway told of its row.
+  std::vector<std::string> tips;
+  for (const RowNote& note : searchNotes().rows) tips.push_back(rowNoteText(note).toStdString());
   if (const std::optional<FileFailure> failed =
-          writeGalleryFiles(context_.pagesDirectory, thumbnails)) {
+          writeGalleryFiles(context_.pagesDirectory, thumbnails, tips)) {
     context_.messages.show(this, MessageIcon::Exclamation, kProductName,
                            QStringLiteral("The image gallery could not be written to %1:\r\n%2")
                                .arg(QString::fromLocal8Bit(failed->path.c_str()),

@@ -1,6 +1,7 @@
 #include "search/web/web_search_page.h"
 
 #include "search/page_controls.h"
+#include "search/web/web_notes_strip.h"
 #include "search/web/web_query.h"
 #include "ui/url_opener.h"
 
@@ -33,7 +34,16 @@ const KeywordSearchPage::Descriptor kWebTab = {
 WebSearchPage::WebSearchPage(PageContext& context, QWidget* parent)
     : KeywordSearchPage(context, kWebTab, parent) {
   onListOpen(resultList(), [this] { openSelectedPages(); });
+  // The instance's words are searched as typed words; its answer's link opens as a row's does.
+  notes_ = new WebNotesStrip(
+      resultList(), [this](const QString& words) { searchFor(words); },
+      [this](const QString& link) {
+        openPageAddress(context_.urls, context_.messages, this, link);
+      },
+      this);
 }
+
+void WebSearchPage::showAnswerNotes(const SearchNotes& notes) { notes_->showNotes(notes); }
 
 void WebSearchPage::setColumnWidthsAtStartUp() { splitColumnsInHalf(resultList()); }
 

@@ -16,6 +16,8 @@ namespace netskim {
 //   Label4, Label5           "Search Speed:" and the search time ("0.27 Second/s")
 //   ListView1                the results: the page's address, its title without bold tags
 //   Slider1                  the result page to fetch; its tip tells the page
+//   WebNotes                 what the search instance says, above the list while it says
+//                            something (web_notes_strip.h)
 // and what it keeps:
 //   the body (Text2)         the last result page; its change shows the page
 //   pageLimit() (Text3)      the number of result pages the found count gave; a new search
@@ -31,12 +33,14 @@ class WebSearchPage : public KeywordSearchPage {
   std::string requestPath(bool viaProxy) override;
   void showResultPage(const std::string& page) override;
   void clearResults() override;
+  void showAnswerNotes(const SearchNotes& notes) override;
 
  private:
   // A double-click on the list (or Enter in it) opens every selected row's address.
   void openSelectedPages();
 
   WebResults results_;
+  class WebNotesStrip* notes_ = nullptr;
 };
 
 }  // namespace netskim

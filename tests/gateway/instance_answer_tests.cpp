@@ -30,7 +30,8 @@ char* toString(const InstanceResult& result) {
                           field("file", result.fileName) + field("mime", result.mimeType) +
                           field("time", result.time) + field("resolution", result.resolution) +
                           field("format", result.imageFormat) + field("formats", result.formats) +
-                          field("seed", result.seeders) + field("leech", result.leechers);
+                          field("seed", result.seeders) + field("leech", result.leechers) +
+                          field("engines", result.engines) + field("published", result.published);
   return QTest::toString(text);
 }
 
@@ -46,10 +47,19 @@ using Count = std::optional<long long>;
 Q_DECLARE_METATYPE(Results)
 Q_DECLARE_METATYPE(Count)
 Q_DECLARE_METATYPE(AnswerFault)
+using Texts = std::vector<std::string>;
+Q_DECLARE_METATYPE(Texts)
 
 namespace {
 
 QByteArray bytes(const std::string& text) { return QByteArray::fromStdString(text); }
+
+// A result without what only its tooltip tells, which the tables of fields leave aside.
+InstanceResult listed(InstanceResult result) {
+  result.engines.clear();
+  result.published.clear();
+  return result;
+}
 
 QByteArray fixture(const char* name) {
   QFile file(QStringLiteral(NETSKIM_GATEWAY_FIXTURES "/") + QLatin1StringView(name));
@@ -264,7 +274,7 @@ class InstanceAnswerTest : public QObject {
     QCOMPARE(answer.fault, AnswerFault::None);
     QCOMPARE(bytes(answer.detail), QByteArray());
     for (std::size_t i = 0; i < std::min(results.size(), answer.answer.results.size()); ++i) {
-      QCOMPARE(answer.answer.results[i], results[i]);
+      QCOMPARE(listed(answer.answer.results[i]), results[i]);
     }
     QCOMPARE(answer.answer.results.size(), results.size());
     QCOMPARE(answer.answer.withoutAddress, withoutAddress);
@@ -323,7 +333,7 @@ class InstanceAnswerTest : public QObject {
 
     const auto programs = read(fixture("older-instance/it.json"));
     QCOMPARE(programs.answer.results.size(), std::size_t(18));
-    QCOMPARE(programs.answer.results[1],
+    QCOMPARE(listed(programs.answer.results[1]),
              InstanceResult(Hit("http://127.0.0.1:45833/prog/library/b1.html")
                                 .title("library tool B1")
                                 .content("A program for library, number 1.")
@@ -334,7 +344,7 @@ class InstanceAnswerTest : public QObject {
     const auto files = read(fixture("older-instance/files.json"));
     QCOMPARE(files.answer.results.size(), std::size_t(22));
     QCOMPARE(files.answer.withoutAddress, 0);
-    QCOMPARE(files.answer.results[0],
+    QCOMPARE(listed(files.answer.results[0]),
              InstanceResult(Hit("http://127.0.0.1:45833/file/library/a1.tar.gz")
                                 .title("library-a1.tar.gz")
                                 .content("Archive 1 of library")
@@ -369,6 +379,89 @@ class InstanceAnswerTest : public QObject {
         "{\"results\":[],\"unresponsive_engines\":[\"qwant\",[\"x\"],[5,\"y\"],{\"a\":1},null]}");
     QCOMPARE(odd.answer.unresponsiveEngines, std::vector<std::string>({"qwant", "x"}));
     QVERIFY(read(fixture("general.json")).answer.unresponsiveEngines.empty());
+  }
+
+  // What the instance says beside its results, in older shapes (texts) and newer ones
+  // (objects): its corrections and first suggestions, and one line of its own answer with an
+  // http or https link, else of its first infobox.
+  void readsWhatTheInstanceSaysBesideItsResults_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<Texts>("corrections");
+    QTest::addColumn<Texts>("suggestions");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QByteArray>("link");
+    QTest::newRow("none") << QByteArray("\"answers\":[],\"corrections\":[],\"infoboxes\":[]")
+                          << Texts{} << Texts{} << QByteArray() << QByteArray();
+    QTest::newRow("older texts")
+        << QByteArray("\"corrections\":[\"librari\"],\"suggestions\":[\"a\",\"\",1,\"b\",\"c\","
+                      "\"d\",\"e\",\"f\"],\"answers\":[\"42\",\"43\"]")
+        << Texts{"librari"} << Texts{"a", "b", "c", "d", "e"} << QByteArray("42") << QByteArray();
+    QTest::newRow("newer answer")
+        << QByteArray("\"answers\":[{\"answer\":\"The answer\",\"url\":\"https://a.example/x\","
+                      "\"engine\":\"w\"}],\"infoboxes\":[{\"infobox\":\"Box\"}]")
+        << Texts{} << Texts{} << QByteArray("The answer") << QByteArray("https://a.example/x");
+    QTest::newRow("infobox")
+        << QByteArray("\"infoboxes\":[{\"infobox\":\"Library\","
+                      "\"id\":\"https://en.example/wiki/L\","
+                      "\"content\":\"A collection\\nof books\",\"urls\":[]}]")
+        << Texts{} << Texts{} << QByteArray("Library: A collection of books")
+        << QByteArray("https://en.example/wiki/L");
+    QTest::newRow("infobox link from its urls")
+        << QByteArray("\"answers\":[{\"url\":\"https://none.example/\"}],"
+                      "\"infoboxes\":[{\"infobox\":\"T\",\"id\":\"Q42\","
+                      "\"urls\":[{\"title\":\"Site\",\"url\":\"https://b.example/\"}]}]")
+        << Texts{} << Texts{} << QByteArray("T") << QByteArray("https://b.example/");
+    QTest::newRow("a link to no web page")
+        << QByteArray("\"answers\":[{\"answer\":\"x\",\"url\":\"javascript:alert(1)\"}]")
+        << Texts{} << Texts{} << QByteArray("x") << QByteArray();
+    // Markup is a text like any (the tab shows it as text), controls are blanks, and a text
+    // of a megabyte is cut to its bound.
+    const QString huge = QStringLiteral("\u00e4").repeated(1024 * 1024);
+    const QJsonObject hostile{
+        {"results", QJsonArray()},
+        {"corrections", QJsonArray{QStringLiteral("<b>bold</b>\x1b[2J\r\nnext")}},
+        {"suggestions", QJsonArray{huge, QStringLiteral("<a href='file:///etc'>x</a>")}},
+        {"answers", QJsonArray{QJsonObject{{"answer", huge}, {"url", huge}}}}};
+    QByteArray body = QJsonDocument(hostile).toJson(QJsonDocument::Compact);
+    body = body.mid(1, body.size() - 2).replace("\"results\":[],", "");
+    QTest::newRow("hostile")
+        << body << Texts{"<b>bold</b> [2J  next"}
+        << Texts{QStringLiteral("\u00e4").repeated(150).toStdString(),
+                 "<a href='file:///etc'>x</a>"}
+        << QStringLiteral("\u00e4").repeated(512).toUtf8() << QByteArray();
+  }
+
+  void readsWhatTheInstanceSaysBesideItsResults() {
+    QFETCH(QByteArray, json);
+    QFETCH(Texts, corrections);
+    QFETCH(Texts, suggestions);
+    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, link);
+    const auto said = read("{\"results\":[]," + json + "}");
+    QCOMPARE(said.fault, AnswerFault::None);
+    QCOMPARE(said.answer.corrections, corrections);
+    QCOMPARE(said.answer.suggestions, suggestions);
+    QCOMPARE(bytes(said.answer.answer), answer);
+    QCOMPARE(bytes(said.answer.answerLink), link);
+  }
+
+  // Which engines found a result and when it was published, for its tooltip.
+  void readsTheEnginesAndDateOfAResult() {
+    const auto answer = read(
+        "{\"results\":[{\"url\":\"https://a.example/\",\"engines\":[\"google\",\"bing\"],"
+        "\"publishedDate\":\"2024-05-01T10:00:00\",\"pubdate\":\"x\"},"
+        "{\"url\":\"https://b.example/\",\"engines\":\"qwant\",\"pubdate\":\"2023-11-14\"},"
+        "{\"url\":\"https://c.example/\",\"engines\":[1,null],\"publishedDate\":5}]}");
+    QCOMPARE(answer.answer.results.size(), std::size_t(3));
+    QCOMPARE(bytes(answer.answer.results[0].engines), QByteArray("google, bing"));
+    QCOMPARE(bytes(answer.answer.results[0].published), QByteArray("2024-05-01T10:00:00"));
+    QCOMPARE(bytes(answer.answer.results[1].engines), QByteArray("qwant"));
+    QCOMPARE(bytes(answer.answer.results[1].published), QByteArray("2023-11-14"));
+    QCOMPARE(bytes(answer.answer.results[2].engines), QByteArray());
+    QCOMPARE(bytes(answer.answer.results[2].published), QByteArray());
+    const auto files = read(fixture("older-instance/files.json"));
+    QCOMPARE(bytes(files.answer.results[0].engines), QByteArray("loop files a"));
+    QVERIFY(!files.answer.results[0].published.empty());
   }
 
   // A title keeps its first 512 bytes and a content its first 4 KiB, cut where a character
