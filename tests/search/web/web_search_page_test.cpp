@@ -325,6 +325,32 @@ class WebSearchTest : public QObject {
         waitUntil([&] { return named<QTreeWidget>(web, "ListView1")->topLevelItemCount() == 30; }));
     QVERIFY(t.server.requests().last().contains("q=pkgs "));
   }
+  // Any server may send the lines a gateway tells its notes in: what they say is plain text,
+  // and a link in them opens only as the URL opener's rules allow.
+  void notesOfAnyServerAreTextAndTheirLinksFollowTheOpenersRules_data() {
+    QTest::addColumn<QByteArray>("link");
+    QTest::addColumn<QStringList>("opened");
+    QTest::newRow("file") << QByteArray("file:///etc/passwd") << QStringList();
+    QTest::newRow("script") << QByteArray("javascript:alert(1)") << QStringList();
+    QTest::newRow("web") << QByteArray("https://a.example/x") << QStringList{"https://a.example/x"};
+  }
+  void notesOfAnyServerAreTextAndTheirLinksFollowTheOpenersRules() {
+    QFETCH(QByteArray, link);
+    QFETCH(QStringList, opened);
+    Fixture t;
+    Reply reply = resultsPage("45", 2);
+    const QByteArray notes = "Netskim-Answer: %3Cb%3Ebold%3C/b%3E%0D%0A," +
+                             link.toPercentEncoding() +
+                             "\r\nNetskim-Unanswered-Engines: a%1B[2J\r\n";
+    reply.bytes.insert(reply.bytes.indexOf("\r\n\r\n") + 2, notes);
+    t.server.queue(reply);
+    search(t, "debian");
+    QCOMPARE(named<QLabel>(t.page, "AnswerLine")->text(), QStringLiteral("<b>bold</b>"));
+    QCOMPARE(t.status.searchNote(), QStringLiteral("1 engine did not answer: a [2J"));
+    named<QPushButton>(t.page, "AnswerLink")->click();
+    QCOMPARE(t.urls.opened, opened);
+    QCOMPARE(t.messages.shown.size(), std::size_t(opened.isEmpty() ? 1 : 0));
+  }
 };
 
 NETSKIM_TEST_MAIN(WebSearchTest)
