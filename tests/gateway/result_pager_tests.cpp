@@ -6,6 +6,8 @@
 #include "gateway/fetcher.h"
 #include "gateway/result_pager.h"
 
+#include <QJsonDocument>
+
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -66,6 +68,47 @@ class ResultPagerTest : public QObject {
 
   // An answer of the instance that breaks off, stalls or drips past the deadline is a fault:
   // the tab is told why, and nothing of it is kept, so the next request asks again.
+  // The engines that did not answer gather over a search's pages, each once; the corrections,
+  // suggestions and answer are its first page's. Nothing found while engines failed is a
+  // fault that names them; a later page past the last result is not.
+  void gathersWhatTheInstanceSaysOverASearch() {
+    Pager t;
+    const auto said = [](QByteArray answer, const QJsonObject& fields) {
+      QJsonObject object = QJsonDocument::fromJson(answer).object();
+      for (auto field = fields.begin(); field != fields.end(); ++field)
+        object[field.key()] = field.value();
+      return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    };
+    t.instance.answer(
+        "general", 1,
+        {200, said(FakeInstance::results("r", 1, 2, 0),
+                   {{"unresponsive_engines", QJsonArray{QJsonArray{"bing", "timeout"}}},
+                    {"suggestions", QJsonArray{"first"}},
+                    {"answers", QJsonArray{"42"}}})});
+    t.instance.answer(
+        "general", 2,
+        {200, said(FakeInstance::results("r", 3, 2, 0),
+                   {{"unresponsive_engines", QJsonArray{QJsonArray{"qwant", "captcha"},
+                                                        QJsonArray{"bing", "timeout"}}},
+                    {"suggestions", QJsonArray{"second"}}})});
+    const ResultSlice slice = t.slice("words", 0, 4);
+    QCOMPARE(slice.notes.unresponsiveEngines,
+             std::vector<std::string>({"bing (timeout)", "qwant (captcha)"}));
+    QCOMPARE(slice.notes.suggestions, std::vector<std::string>({"first"}));
+    QCOMPARE(slice.notes.answer, std::string("42"));
+    QVERIFY(slice.fault.empty());
+    QVERIFY(t.slice("words", 40, 4).fault.empty());  // past the last: simply none
+
+    t.instance.answer(
+        "general", 1,
+        {200, said(FakeInstance::results("none", 1, 0, 0),
+                   {{"unresponsive_engines", QJsonArray{QJsonArray{"bing", "timeout"}}}})});
+    const ResultSlice none = t.slice("nothing", 0, 4);
+    QCOMPARE(none.fault.error, std::string("destination_unavailable"));
+    QCOMPARE(none.fault.details, std::string("Nothing was found, and 1 engine of the search "
+                                             "instance did not answer: bing (timeout)."));
+  }
+
   void anAnswerCutShortIsNotKept_data() {
     QTest::addColumn<QByteArray>("raw");
     QTest::addColumn<bool>("stall");

@@ -91,6 +91,24 @@ TEST(GalleryPage, AHostileAddressCannotLeaveItsAttribute) {
   EXPECT_EQ(std::count(entry.begin(), entry.end(), '"'), 6);
 }
 
+// A thumbnail's tip is its link's title, written so that nothing in it ends the attribute or
+// opens markup; without one the entry is as ever.
+TEST(GalleryPage, ATipIsItsLinksTitleAndCannotLeaveIt) {
+  const std::vector<Thumbnail> shown = {thumbnail("a.test/1", "http://img.test/1"),
+                                        thumbnail("b.test/2", "http://img.test/2"),
+                                        thumbnail("c.test/3", "http://img.test/3")};
+  const std::string page =
+      galleryPageText(shown, {"About \"<script>x</script>\" & 'more'\nFound by: g", ""});
+  const std::vector<std::string> lines = linesOf(page);
+  ASSERT_EQ(lines.size(), 46u);
+  EXPECT_EQ(lines[43],
+            "<p align=center><a href=\"http://a.test/1\" target=\"_blank\" title=\"About "
+            "&quot;&lt;script&gt;x&lt;/script&gt;&quot; &amp; &#39;more&#39;&#10;Found by: g\">"
+            "<img src=\"http://img.test/1\"><br>http://a.test/1</a><p>");
+  EXPECT_EQ(lines[44], linesOf(galleryPageText({shown[1]}))[43]);
+  EXPECT_EQ(lines[45], linesOf(galleryPageText({shown[2]}))[43]);
+}
+
 class GalleryFiles : public testing::TempDirectoryTest {};
 
 TEST_F(GalleryFiles, AreWrittenAnewOverLongerOldOnes) {
