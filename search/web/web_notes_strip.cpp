@@ -35,10 +35,12 @@ QLabel* plainLabel(const char* name, const QString& text, QWidget* parent) {
 
 }  // namespace
 
-WebNotesStrip::WebNotesStrip(QTreeWidget* list, std::function<void(const QString&)> search,
+WebNotesStrip::WebNotesStrip(QTreeWidget* list, QWidget* before,
+                             std::function<void(const QString&)> search,
                              std::function<void(const QString&)> open, QWidget* parent)
     : QFrame(parent),
       list_(list),
+      before_(before),
       search_(std::move(search)),
       open_(std::move(open)),
       answerRow_(new QWidget(this)),
@@ -128,6 +130,14 @@ void WebNotesStrip::showNotes(const SearchNotes& notes) {
            "Searches for this suggestion", SearchNotes::kMaxSuggestions);
   wordsLayout_->addStretch(1);
   wordsRow_->setVisible(!notes.corrections.empty() || !notes.suggestions.empty());
+
+  QWidget* previous = before_;
+  for (QWidget* made : made_) {
+    if (!(made->focusPolicy() & Qt::TabFocus)) continue;
+    QWidget::setTabOrder(previous, made);
+    previous = made;
+  }
+  QWidget::setTabOrder(previous, list_);
 
   const bool any = !answerRow_->isHidden() || !wordsRow_->isHidden();
   if (any && isHidden()) listPlace_ = list_->geometry();

@@ -30,8 +30,9 @@ class WebNotesStrip : public QFrame {
   // A shown text is cut to this many characters; what a button searches is its whole text.
   static constexpr int kShownCharacters = 60;
 
-  // `search` runs for a correction or suggestion clicked, `open` for the answer's link.
-  WebNotesStrip(QTreeWidget* list, std::function<void(const QString&)> search,
+  // `search` runs for a correction or suggestion clicked, `open` for the answer's link. The
+  // keyboard comes to the strip's controls after `before` and goes on to the list.
+  WebNotesStrip(QTreeWidget* list, QWidget* before, std::function<void(const QString&)> search,
                 std::function<void(const QString&)> open, QWidget* parent);
 
   // Shows what `notes` hold of the instance's own words; hides the strip when they hold none.
@@ -47,6 +48,7 @@ class WebNotesStrip : public QFrame {
   void arrange();
 
   QTreeWidget* list_;
+  QWidget* before_;
   std::function<void(const QString&)> search_;
   std::function<void(const QString&)> open_;
   QWidget* answerRow_;

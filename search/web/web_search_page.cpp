@@ -5,6 +5,7 @@
 #include "search/web/web_query.h"
 #include "ui/url_opener.h"
 
+#include <QPushButton>
 #include <QSlider>
 #include <QTreeWidget>
 
@@ -36,7 +37,7 @@ WebSearchPage::WebSearchPage(PageContext& context, QWidget* parent)
   onListOpen(resultList(), [this] { openSelectedPages(); });
   // The instance's words are searched as typed words; its answer's link opens as a row's does.
   notes_ = new WebNotesStrip(
-      resultList(), [this](const QString& words) { searchFor(words); },
+      resultList(), searchButton(), [this](const QString& words) { searchFor(words); },
       [this](const QString& link) {
         openPageAddress(context_.urls, context_.messages, this, link);
       },

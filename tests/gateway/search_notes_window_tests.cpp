@@ -122,6 +122,17 @@ QByteArray listed(Live& live, int count, const QJsonObject& fields = {}) {
 
 void keyClick(QWidget* widget) { QTest::keyClick(widget, Qt::Key_Space); }
 
+// Where Tab goes from `widget`: the next in the focus chain that takes focus by Tab.
+QWidget* nextTabStop(QWidget* widget) {
+  for (QWidget* next = widget->nextInFocusChain(); next != widget;
+       next = next->nextInFocusChain()) {
+    if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() &&
+        !next->isHidden() && next->isVisibleTo(widget->window()))
+      return next;
+  }
+  return widget;
+}
+
 }  // namespace
 
 class SearchNotesWindowTest : public QObject {
@@ -203,7 +214,13 @@ class SearchNotesWindowTest : public QObject {
     auto* correction = named<QPushButton>(&page, "Correction1");
     QCOMPARE(correction->text(), QStringLiteral("librari"));
     QCOMPARE(correction->accessibleName(), QStringLiteral("librari"));
+    // The keyboard goes from the Search button through the correction and the suggestions to
+    // the list.
     QVERIFY(correction->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(nextTabStop(page.searchButton()), correction);
+    QCOMPARE(nextTabStop(correction), named<QPushButton>(&page, "Suggestion1"));
+    QCOMPARE(nextTabStop(named<QPushButton>(&page, "Suggestion5")),
+             named<QTreeWidget>(&page, "ListView1"));
     auto* second = named<QPushButton>(&page, "Suggestion2");
     QCOMPARE(second->text(), QStringLiteral("library && archive"));  // no shortcut of its own
     QCOMPARE(second->accessibleName(), QStringLiteral("library & archive"));
@@ -231,6 +248,35 @@ class SearchNotesWindowTest : public QObject {
     Live::waitForRest(page);
     QVERIFY(live.instance.searches.contains(QStringLiteral("general 1 library near me")));
     QCOMPARE(live.t.messages.shown.size(), std::size_t(0));
+  }
+
+  // While it is shown the strip keeps to the top of the list's place as the window's layout
+  // scales it, the list below; hidden, the list has all of its place.
+  void theNotesKeepAboveTheListAsTheWindowResizes() {
+    Live live;
+    MainWindow& w = *live.t.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    WebSearchPage& page = live.t.page<WebSearchPage>();
+    auto* list = named<QTreeWidget>(&page, "ListView1");
+    auto* strip = named<QWidget>(&page, "WebNotes");
+    live.instance.answer("general", 1,
+                         {200, listed(live, 2, {{"suggestions", QJsonArray{"more"}}})});
+    live.search(page, "Text1", "cats");
+    QVERIFY(!strip->isHidden());
+    for (const double factor : {1.5, 1.0}) {
+      const QRect before = list->geometry();
+      w.setOuterSizeTwips(9120 * factor, 6510 * factor);
+      QVERIFY(waitUntil([&] { return list->geometry() != before; }));
+      QCOMPARE(strip->geometry().bottom() + 1, list->geometry().top());
+      QCOMPARE(strip->geometry().width(), list->geometry().width());
+    }
+    const QRect shrunk = list->geometry();
+    live.instance.answer("general", 1, {200, listed(live, 2)});
+    live.search(page, "Text1", "dogs");
+    QVERIFY(strip->isHidden());
+    QCOMPARE(list->geometry().top(), strip->geometry().top());
+    QCOMPARE(list->geometry().bottom(), shrunk.bottom());
   }
 
   // A direct answer, else an infobox's title and first lines, in one selectable line above the
