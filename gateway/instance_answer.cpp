@@ -409,6 +409,11 @@ void readAnswerLine(const AnswerParts& parts, const QString& scheme, InstanceAns
   }
 }
 
+// The answer's link, unless it is longer than any the tab is told: a cut one leads nowhere.
+void boundLink(InstanceAnswer& answer) {
+  if (answer.answerLink.size() > InstanceAnswer::kMaxLinkBytes) answer.answerLink.clear();
+}
+
 }  // namespace
 
 std::string plainText(const QString& text) {
@@ -499,6 +504,7 @@ ReadAnswer readInstanceAnswer(std::string_view json, std::string_view instanceSc
   answer.corrections = noteTexts(parts.corrections);
   answer.suggestions = noteTexts(parts.suggestions);
   readAnswerLine(parts, scheme, answer);
+  boundLink(answer);
   answer.results.reserve(parts.entries.size());
   std::size_t entriesRead = 0;
   for (; entriesRead < parts.entries.size(); ++entriesRead) {

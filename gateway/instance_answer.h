@@ -97,8 +97,9 @@ struct InstanceAnswer {
   // One line of what the instance answers itself: its first direct answer ("answers", a text
   // or an object's "answer"), else its first infobox's title ("infobox") and the first
   // kMaxAnswerBytes of its "content"; `answerLink` the answer's "url", else the infobox's
-  // "id" or first "urls" entry, when an http or https address.
+  // "id" or first "urls" entry, when an http or https address of at most kMaxLinkBytes.
   static constexpr std::size_t kMaxAnswerBytes = 1024;
+  static constexpr std::size_t kMaxLinkBytes = 2048;
   std::string answer;
   std::string answerLink;
 };

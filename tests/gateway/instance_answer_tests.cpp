@@ -411,6 +411,10 @@ class InstanceAnswerTest : public QObject {
                       "\"infoboxes\":[{\"infobox\":\"T\",\"id\":\"Q42\","
                       "\"urls\":[{\"title\":\"Site\",\"url\":\"https://b.example/\"}]}]")
         << Texts{} << Texts{} << QByteArray("T") << QByteArray("https://b.example/");
+    QTest::newRow("a link longer than any told")
+        << "\"answers\":[{\"answer\":\"x\",\"url\":\"https://a.example/" + QByteArray(2048, 'a') +
+               "\"}]"
+        << Texts{} << Texts{} << QByteArray("x") << QByteArray();
     QTest::newRow("a link to no web page")
         << QByteArray("\"answers\":[{\"answer\":\"x\",\"url\":\"javascript:alert(1)\"}]")
         << Texts{} << Texts{} << QByteArray("x") << QByteArray();
