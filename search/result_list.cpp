@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace netskim {
 namespace {
 
@@ -25,6 +27,13 @@ int sortKeyColumn(const QKeyEvent* key) {
   if (key->modifiers() != Qt::ControlModifier) return -1;
   if (key->key() < Qt::Key_1 || key->key() > Qt::Key_9) return -1;
   return key->key() - Qt::Key_1;
+}
+
+// The user's collation; without a language set (the C locale, which compares code points),
+// the common Unicode collation of English.
+QLocale collationLocale() {
+  const QLocale system;
+  return system.language() == QLocale::C ? QLocale(QLocale::English) : system;
 }
 
 int compareNumbers(double a, double b) { return a < b ? -1 : (b < a ? 1 : 0); }
@@ -43,7 +52,7 @@ bool ResultRow::operator<(const QTreeWidgetItem& other) const {
 
 void ResultRow::setData(int column, int role, const QVariant& value) {
   keys_.clear();
-  filterText_.reset();
+  filterTexts_.reset();
   QTreeWidgetItem::setData(column, role, value);
 }
 
@@ -57,20 +66,17 @@ const ResultRow::Key& ResultRow::key(int column, const QCollator& collator) cons
   return *keys_[at];
 }
 
-const QString& ResultRow::filterText() const {
-  if (!filterText_) {
-    QString all;
-    for (int column = 0; column < columnCount(); ++column) {
-      // A line end cannot be typed into the box, so no match spans two columns.
-      if (column > 0) all += QLatin1Char('\n');
-      all += text(column);
-    }
-    filterText_ = folded(all);
+bool ResultRow::holds(const QString& foldedText) const {
+  if (!filterTexts_) {
+    filterTexts_.emplace();
+    for (int column = 0; column < columnCount(); ++column) *filterTexts_ << folded(text(column));
   }
-  return *filterText_;
+  for (const QString& cell : *filterTexts_)
+    if (cell.contains(foldedText)) return true;
+  return false;
 }
 
-ResultList::ResultList(QWidget* page) : QTreeWidget(page) {
+ResultList::ResultList(QWidget* page) : QTreeWidget(page), collator_(collationLocale()) {
   collator_.setCaseSensitivity(Qt::CaseInsensitive);
   collator_.setNumericMode(true);
   QHeaderView* head = header();
@@ -204,7 +210,7 @@ void ResultList::setFilterText(const QString& text) {
 void ResultList::applyFilter(int row, QItemSelection& unselect) {
   auto* item = dynamic_cast<ResultRow*>(topLevelItem(row));
   if (item == nullptr) return;
-  const bool out = !foldedFilter_.isEmpty() && !item->filterText().contains(foldedFilter_);
+  const bool out = !foldedFilter_.isEmpty() && !item->holds(foldedFilter_);
   if (out == item->filteredOut_) return;
   item->filteredOut_ = out;
   filteredOutCount_ += out ? 1 : -1;
@@ -228,18 +234,26 @@ void ResultList::rowsCleared() {
   showCount();
 }
 
+// The window's layout places the list by its whole box; while the filter box shows, the list
+// gives up the box's height along its bottom edge. A height other than the one written here
+// is the layout's new whole height.
 void ResultList::placeFilterBar() {
-  if (!bar_ || bar_->isHidden()) {
-    setContentsMargins(0, 0, 0, 0);
-    return;
+  if (placingBar_) return;
+  placingBar_ = true;
+  if (wholeHeight_ >= 0 && height() != writtenHeight_) wholeHeight_ = height();
+  if (bar_ && !bar_->isHidden()) {
+    if (wholeHeight_ < 0) wholeHeight_ = height();
+    const int barHeight = std::min(bar_->sizeHint().height(), wholeHeight_ / 2);
+    writtenHeight_ = wholeHeight_ - barHeight;
+    if (height() != writtenHeight_) resize(width(), writtenHeight_);
+    bar_->setGeometry(x(), y() + writtenHeight_, width(), barHeight);
+    bar_->raise();
+  } else if (wholeHeight_ >= 0) {
+    const int whole = wholeHeight_;
+    wholeHeight_ = -1;
+    if (height() != whole) resize(width(), whole);
   }
-  const int height = bar_->sizeHint().height();
-  const int frame = frameWidth();
-  setContentsMargins(0, 0, 0, height);
-  const QRect box = geometry();
-  bar_->setGeometry(box.x() + frame, box.bottom() + 1 - frame - height, box.width() - 2 * frame,
-                    height);
-  bar_->raise();
+  placingBar_ = false;
 }
 
 void ResultList::fitColumns() {

@@ -33,13 +33,13 @@ class ResultRow final : public QTreeWidgetItem {
     QCollatorSortKey text;
   };
   const Key& key(int column, const QCollator& collator) const;
-  // Every column's shown text, case folded, one line each.
-  const QString& filterText() const;
+  // Whether a column's shown text, folded, holds `foldedText`.
+  bool holds(const QString& foldedText) const;
 
   int siteIndex_;
   bool filteredOut_ = false;
   mutable std::vector<std::optional<Key>> keys_;
-  mutable std::optional<QString> filterText_;
+  mutable std::optional<QStringList> filterTexts_;
 };
 
 // The result list every tab with a list shows. A click on a column's header (or Ctrl+1 to
@@ -100,6 +100,9 @@ class ResultList : public QTreeWidget {
   void showCount();
   // The list gives up the room the filter box takes along its bottom edge.
   void placeFilterBar();
+  bool placingBar_ = false;
+  int wholeHeight_ = -1;  // the height the window gave, while the box shows
+  int writtenHeight_ = -1;
   void fitColumnsSoon();
   // A new page of results: the site's order again.
   void rowsCleared();
