@@ -152,7 +152,8 @@ void ResultList::sortBy(int column, Qt::SortOrder order) {
   if (column >= columnCount()) return;
   sortColumn_ = column;
   sortOrder_ = column < 0 ? Qt::AscendingOrder : order;
-  if (header()->sortIndicatorSection() != column || header()->sortIndicatorOrder() != order) {
+  if (header()->sortIndicatorSection() != column ||
+      header()->sortIndicatorOrder() != sortOrder_) {
     // The header tells it; its signal comes back here once.
     header()->setSortIndicator(column, sortOrder_);
     return;

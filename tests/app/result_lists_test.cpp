@@ -19,7 +19,9 @@
 #include "tools/demo-sites/ftp_listing.h"
 #include "tools/demo-sites/web_results_page.h"
 
+#include <QAction>
 #include <QCollator>
+#include <QSignalSpy>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -292,7 +294,9 @@ class ResultListsTest : public QObject {
     QCOMPARE(static_cast<int>(t.server.requests().size()), requests + 1);
 
     box->setFocus();
+    QSignalSpy stops(t.window->stopAction, &QAction::triggered);
     QTest::keyClick(box, Qt::Key_Escape);
+    QCOMPARE(stops.count(), 0);
     QVERIFY(!box->isVisible());
     QCOMPARE(box->text(), QString());
     for (int i = 0; i < all; ++i) QVERIFY(!list->topLevelItem(i)->isHidden());

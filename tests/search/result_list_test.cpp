@@ -129,7 +129,12 @@ class ResultListTest : public QObject {
     QCOMPARE(columnTexts(t.list, 0), QStringList({"b", "a", "c"}));
     QTest::keyClick(t.list, Qt::Key_1, Qt::ControlModifier);
     QCOMPARE(columnTexts(t.list, 0), QStringList({"a", "b", "c"}));
-    // A column the list does not have changes nothing.
+    // The site's order, whichever way it is asked for.
+    t.list->sortBy(-1, Qt::DescendingOrder);
+    QCOMPARE(columnTexts(t.list, 0), QStringList({"b", "a", "c"}));
+    QCOMPARE(t.list->header()->sortIndicatorSection(), -1);
+    t.list->sortStep(0);
+        // A column the list does not have changes nothing.
     QTest::keyClick(t.list, Qt::Key_9, Qt::ControlModifier);
     QCOMPARE(t.list->header()->sortIndicatorSection(), 0);
   }
