@@ -22,9 +22,9 @@ class ResultList;
 ResultList* makeReportList(QWidget* page, const QStringList& columns,
                             const std::vector<int>& columnWidths);
 
-// The selected rows in the order shown (rows a filter hides left out), one line each, their columns separated by tabs: what a
-// spreadsheet or an editor takes as a table. A tab or line end inside a column becomes a blank,
-// so that every row stays one line.
+// The selected rows in the order shown (rows a filter hides left out), one line each, their
+// columns separated by tabs: what a spreadsheet or an editor takes as a table. A tab or line
+// end inside a column becomes a blank, so that every row stays one line.
 QString selectedRowsText(const QTreeWidget* list);
 
 // What an entry box holds, as the UTF-8 bytes a request is written from.

@@ -18,6 +18,7 @@
 #include "tools/demo-sites/file_results_page.h"
 #include "tools/demo-sites/ftp_listing.h"
 #include "tools/demo-sites/web_results_page.h"
+#include "ui/twips.h"
 
 #include <QAction>
 #include <QCollator>
@@ -119,7 +120,8 @@ struct Expected {
     return cell.trimmed().isEmpty() || cell.trimmed() == QLatin1String("-");
   }
   static std::optional<double> bytes(const QString& cell) {
-    static const QRegularExpression size(QStringLiteral("^\\s*([0-9]+(?:\\.[0-9]+)?)\\s*(KB|MB)?\\s*$"));
+    static const QRegularExpression size(
+        QStringLiteral("^\\s*([0-9]+(?:\\.[0-9]+)?)\\s*(KB|MB)?\\s*$"));
     const QRegularExpressionMatch match = size.match(cell);
     if (!match.hasMatch()) return std::nullopt;
     const double unit = match.captured(2) == QLatin1String("KB")   ? 1024.0
@@ -306,6 +308,31 @@ class ResultListsTest : public QObject {
     t.window->tabStrip->tabs()->setCurrentIndex(2);
     t.window->filterAction->trigger();
     QVERIFY(!box->isVisible());
+  }
+
+  // The window's layout moves and sizes the list by its whole box: the filter box keeps to
+  // that box's bottom edge at every size, and gives the list all of it back when hidden.
+  void theFilterBoxKeepsToTheListsBoxAsTheWindowResizes() {
+    TestWindow t;
+    showWindow(t);
+    QTreeWidget* list = search(t, kWebTab);
+    QVERIFY(list);
+    const QRect designed = list->geometry();
+    t.window->filterAction->trigger();
+    auto* bar = t.window->findChild<FilterBar*>("ListFilter");
+    QVERIFY(bar && bar->isVisible());
+    QCOMPARE(bar->geometry().bottom(), designed.bottom());
+    for (const double factor : {1.5, 2.0, 1.0}) {
+      t.window->setOuterSizeTwips(9120 * factor, 6510 * factor);
+      const int width = twipsToPixels(std::floor(8655 * factor));
+      QVERIFY(waitUntil([&] { return list->width() == width; }));
+      QCOMPARE(list->geometry().bottom() + 1, bar->geometry().top());
+      QCOMPARE(bar->width(), list->width());
+      QVERIFY(bar->geometry().bottom() > list->geometry().bottom());
+    }
+    QCOMPARE(bar->geometry().bottom(), designed.bottom());
+    QTest::keyClick(bar->box(), Qt::Key_Escape);
+    QCOMPARE(list->geometry(), designed);
   }
 
   void everyColumnStaysInSight_data() {

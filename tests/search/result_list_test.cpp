@@ -195,7 +195,8 @@ class ResultListTest : public QObject {
     QTest::newRow("second column") << "linux" << QStringList{"Ärger im Büro", "Straße"}
                                    << "2 of 5 shown";
     QTest::newRow("folded case") << "STRASSE" << QStringList{} << "0 of 5 shown";
-    QTest::newRow("full-width letters") << "ＡＢＣ" << QStringList{"abc tools"} << "1 of 5 shown";
+    QTest::newRow("full-width letters")
+        << "ＡＢＣ" << QStringList{"abc tools"} << "1 of 5 shown";
     QTest::newRow("ligature") << "ﬁle" << QStringList{"File Manager"} << "1 of 5 shown";
     QTest::newRow("no match across columns") << "büro\nlinux" << QStringList{}
                                              << "0 of 5 shown";
