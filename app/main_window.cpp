@@ -13,6 +13,7 @@
 #include "search/files/file_search_page.h"
 #include "search/images/image_search_page.h"
 #include "search/page_check/page_check_page.h"
+#include "search/result_list.h"
 #include "search/web/web_search_page.h"
 #include "app/proxy_dialog.h"
 #include "ui/message_boxes.h"
@@ -84,6 +85,14 @@ void MainWindow::buildMenus() {
       view->addAction(QStringLiteral("&Live Search..."), this, [this] { showLiveSearchDialog(); });
   liveSearchAction->setObjectName(QStringLiteral("livemnu"));
   liveSearchAction->setCheckable(true);
+  view->addSeparator();
+  filterAction = view->addAction(QStringLiteral("&Filter List"), this, [this] {
+    if (SearchPage* page = pageOfTag(tabStrip->selectedTag()))
+      if (ResultList* list = page->resultList()) list->showFilter();
+  });
+  filterAction->setObjectName(QStringLiteral("filtermnu"));
+  filterAction->setShortcut(QKeySequence::Find);
+  filterAction->setShortcutContext(Qt::WindowShortcut);
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("helpmnu"));

@@ -49,6 +49,8 @@ class MainWindow : public QMainWindow {
   //   Toolbar1, TabStrip1, StatusBar1  toolbar, tabStrip, statusPanels
   //   exitmnu                          exitAction: File > Exit
   //   proxymnu, livemnu                proxyAction, liveSearchAction: View > Proxy, Live Search...
+  //   filtermnu                        filterAction: View > Filter List (Ctrl+F), the filter
+  //                                    box of the list in front
   //   helpmnu                          the Help menu, holding
   //   contentmnu, emailauth, webpage   helpContentsAction, emailAuthorAction, webpageAction
   //   aboutmnu                         aboutAction
@@ -61,6 +63,7 @@ class MainWindow : public QMainWindow {
   QAction* proxyAction;
   // Checked while live search is on.
   QAction* liveSearchAction;
+  QAction* filterAction;
   QAction* helpContentsAction;
   QAction* emailAuthorAction;
   QAction* webpageAction;

@@ -99,6 +99,10 @@ void KeywordSearchPage::changePage() {
   startExchange(site());
 }
 
+void KeywordSearchPage::setColumnWidthsAtStartUp() {
+  if (list_) list_->fitColumns();
+}
+
 void KeywordSearchPage::clearResults() {
   if (list_) list_->clear();
 }
@@ -131,7 +135,7 @@ void KeywordSearchPage::addRows(const std::vector<std::vector<std::string_view>>
   for (const std::vector<std::string_view>& cells : rows) {
     QStringList texts;
     for (const std::string_view cell : cells) texts << fieldText(cell);
-    new QTreeWidgetItem(list_, texts);
+    list_->addRow(texts);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "net/search_notes.h"
 #include "search/page_limit.h"
 #include "search/page_slider.h"
+#include "search/result_list.h"
 #include "search/search_page.h"
 #include "ui/late_html_viewer.h"
 
@@ -17,7 +18,6 @@
 class QLabel;
 class QLineEdit;
 class QSlider;
-class QTreeWidget;
 
 namespace netskim {
 
@@ -88,6 +88,10 @@ class KeywordSearchPage : public SearchPage {
   // What the program's gateway told beside the page shown last; nothing without it.
   const SearchNotes& searchNotes() const { return notes_; }
 
+  ResultList* resultList() const override { return list_; }
+  // The designed widths, fitted into the list; a tab with widths of its own sets them.
+  void setColumnWidthsAtStartUp() override;
+
  protected:
   KeywordSearchPage(PageContext& context, const Descriptor& descriptor, QWidget* parent);
 
@@ -115,7 +119,6 @@ class KeywordSearchPage : public SearchPage {
   std::string keywords() const;
   QString keywordBoxText() const;
   QSlider* slider() const { return slider_; }
-  QTreeWidget* resultList() const { return list_; }
   LateHtmlViewer* viewer() const { return viewer_.get(); }
   // The site's host among the endpoints.
   const std::string& site() const;
@@ -144,7 +147,7 @@ class KeywordSearchPage : public SearchPage {
   QLineEdit* keywordBox_ = nullptr;
   std::vector<QLabel*> figures_;
   std::vector<const char*> figureBlanks_;
-  QTreeWidget* list_ = nullptr;
+  ResultList* list_ = nullptr;
   std::unique_ptr<LateHtmlViewer> viewer_;
   QSlider* slider_ = nullptr;
   // The response body; every change runs showResultPage.

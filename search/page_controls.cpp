@@ -1,5 +1,6 @@
 #include "search/page_controls.h"
 
+#include "search/result_list.h"
 #include "ui/twips.h"
 
 #include <QAction>
@@ -64,11 +65,16 @@ class TipOnMouseMove : public QObject {
   QString tip_;
 };
 
+// The columns in sight, when the list is one that keeps them so.
+void fitInSight(QTreeWidget* list) {
+  if (auto* results = dynamic_cast<ResultList*>(list)) results->fitColumns();
+}
+
 }  // namespace
 
-QTreeWidget* makeReportList(QWidget* page, const QStringList& columns,
-                            const std::vector<int>& columnWidths) {
-  auto* list = new QTreeWidget(page);
+ResultList* makeReportList(QWidget* page, const QStringList& columns,
+                           const std::vector<int>& columnWidths) {
+  auto* list = new ResultList(page);
   list->setColumnCount(static_cast<int>(columns.size()));
   list->setHeaderLabels(columns);
   list->setRootIsDecorated(false);
@@ -102,7 +108,7 @@ QString selectedRowsText(const QTreeWidget* list) {
   QString text;
   for (int i = 0; i < list->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* row = list->topLevelItem(i);
-    if (!row->isSelected()) continue;
+    if (!row->isSelected() || row->isHidden()) continue;
     for (int column = 0; column < list->columnCount(); ++column) {
       if (column > 0) text += QLatin1Char('\t');
       QString cell = row->text(column);
@@ -127,12 +133,14 @@ void shareColumns(QTreeWidget* list, std::initializer_list<int> percentShares) {
                      list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
   int column = 0;
   for (int share : percentShares) list->setColumnWidth(column++, across * share / 100);
+  fitInSight(list);
 }
 
 void splitColumnsInHalf(QTreeWidget* list) {
   const double half = pixelsToTwips(list->width()) / 2 - 50;
   setColumnWidthTwips(list, 0, half);
   setColumnWidthTwips(list, 1, half);
+  fitInSight(list);
 }
 
 }  // namespace netskim

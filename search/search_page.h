@@ -20,6 +20,8 @@ class QPushButton;
 
 namespace netskim {
 
+class ResultList;
+
 // A tab page: one search tool with its controls, its socket and its status timer. The main
 // window constructs each page and meets it only through this contract: the tab's caption, its
 // search start, its part of start-up, its controls for the proportional layout, the hidden box
@@ -54,6 +56,10 @@ class SearchPage : public QFrame, private ExchangeListener {
 
   // The hidden box that takes the response body; its change runs the tab's parser.
   virtual HiddenText& bodyBox() = 0;
+
+  // The tab's list of results, which the window's filter command narrows; none on a tab
+  // without one.
+  virtual ResultList* resultList() const { return nullptr; }
 
   // Starts an exchange on the page's socket with the site (or the proxy); the request path
   // is asked for when the socket is connected. The tab's own search site, named by its host

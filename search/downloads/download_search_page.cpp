@@ -78,11 +78,12 @@ void DownloadSearchPage::showResultPage(const std::string& page) {
   redirectLinks_.insert(redirectLinks_.end(), results.links.begin(), results.links.end());
 }
 
+// A row's link is the one the site gave with it, however the list is sorted.
 void DownloadSearchPage::resolveSelectedLinks() {
-  for (int i = 0; i < resultList()->topLevelItemCount(); ++i) {
-    if (!resultList()->topLevelItem(i)->isSelected()) continue;
-    if (static_cast<std::size_t>(i) >= redirectLinks_.size()) break;
-    startLinkExchange(linkRequestPath(redirectLinks_[static_cast<std::size_t>(i)]));
+  for (const QTreeWidgetItem* row : resultList()->selectedShownRows()) {
+    const auto link = static_cast<std::size_t>(resultList()->siteIndex(row));
+    if (link >= redirectLinks_.size()) continue;
+    startLinkExchange(linkRequestPath(redirectLinks_[link]));
     showWaitWindow();
   }
 }

@@ -26,7 +26,8 @@ namespace netskim {
 //   the body (Text12)          the last result page; its change shows the page
 //   pageLimit() (Text13)       the number of result pages, once a search found more than a
 //                              page's worth; kept from search to search
-//   redirectLinks() (List10)   each row's redirect link, row n with link n
+//   redirectLinks() (List10)   each row's redirect link in the site's order: the row n the
+//                              site gave (wherever a sort put it) has link n
 //   resolvingPath() (Text14)   the request path of the link being resolved
 class DownloadSearchPage : public KeywordSearchPage {
  public:

@@ -30,11 +30,11 @@ const KeywordSearchPage::Descriptor kFileTab = {
 };
 
 // The selected row a double-click or Enter means: the one with the keyboard focus, else the
-// first selected one.
-QTreeWidgetItem* selectedRow(const QTreeWidget* list) {
+// first selected one shown.
+QTreeWidgetItem* selectedRow(const ResultList* list) {
   QTreeWidgetItem* current = list->currentItem();
-  if (current && current->isSelected()) return current;
-  const QList<QTreeWidgetItem*> selected = list->selectedItems();
+  if (current && current->isSelected() && !current->isHidden()) return current;
+  const QList<QTreeWidgetItem*> selected = list->selectedShownRows();
   return selected.isEmpty() ? nullptr : selected.first();
 }
 

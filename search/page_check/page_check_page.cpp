@@ -130,8 +130,9 @@ void PageCheckPage::showCheck(const std::string& text) {
   if (text.empty()) return;
   results_->clear();
   for (const CheckRow& row : rows_) {
-    auto* item = new QTreeWidgetItem(results_, {QString::fromStdString(row.keyword)});
-    if (!row.result.empty()) item->setText(1, QString::fromStdString(row.result));
+    QStringList texts = {QString::fromStdString(row.keyword)};
+    if (!row.result.empty()) texts << QString::fromStdString(row.result);
+    results_->addRow(texts);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "search/page_check/page_address.h"
 #include "search/page_check/page_check_job.h"
+#include "search/result_list.h"
 #include "search/search_page.h"
 #include "common/hidden_text.h"
 
@@ -43,6 +44,7 @@ class PageCheckPage : public SearchPage {
   void setColumnWidthsAtStartUp() override;
   void fillChoicesAtStartUp() override;
   HiddenText& bodyBox() override { return body_; }
+  ResultList* resultList() const override { return results_; }
 
   const std::vector<std::string>& keywords() const { return keywords_; }
 
@@ -69,7 +71,7 @@ class PageCheckPage : public SearchPage {
   QLineEdit* addressBox_;
   QLineEdit* keywordBox_;
   QComboBox* matchMode_;
-  QTreeWidget* results_;
+  ResultList* results_;
   HiddenText body_;
   std::vector<std::string> keywords_;
   // Where the page of the check under way is: host and path from the address box.

@@ -76,11 +76,10 @@ void WebSearchPage::showResultPage(const std::string& page) {
   results_ = std::move(results);
 }
 
+// In the order the rows are shown.
 void WebSearchPage::openSelectedPages() {
-  for (int i = 0; i < resultList()->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* row = resultList()->topLevelItem(i);
-    if (row->isSelected()) openPageAddress(context_.urls, context_.messages, this, row->text(0));
-  }
+  for (const QTreeWidgetItem* row : resultList()->selectedShownRows())
+    openPageAddress(context_.urls, context_.messages, this, row->text(0));
 }
 
 }  // namespace netskim

@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -135,12 +136,20 @@ class WindowTest : public QObject {
              QStringList({"Program Name", "Description", "OS", "File Size", "License"}));
     QCOMPARE(headerCaptions(named<QTreeWidget>(&t.page<FileSearchPage>(), "ListView4")),
              QStringList({"FileName", "FilePath", "FileSize"}));
-    // The first two lists split their width in two, less 50 twips a column.
+    // What a list shows across beside its vertical scroll bar.
+    const auto shownAcross = [](const QTreeWidget* list) {
+      return list->width() - 2 * list->frameWidth() -
+             list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    };
+    // The first two lists split their width in two, less 50 twips a column, and less what
+    // keeps both beside the scroll bar.
     for (QTreeWidget* list : {named<QTreeWidget>(&t.page<WebSearchPage>(), "ListView1"),
                               named<QTreeWidget>(&t.page<PageCheckPage>(), "ListView2")}) {
       const int half = twipsToPixels(pixelsToTwips(list->width()) / 2 - 50);
-      QCOMPARE(list->columnWidth(0), half);
-      QCOMPARE(list->columnWidth(1), half);
+      QCOMPARE(list->columnWidth(0), list->columnWidth(1));
+      QVERIFY(list->columnWidth(0) <= half);
+      QVERIFY(2 * list->columnWidth(0) <= shownAcross(list));
+      QVERIFY(2 * list->columnWidth(0) >= shownAcross(list) - 1);
     }
     // The download list's designed columns are almost twice its width: they share it
     // instead, the description taking the largest share.
@@ -151,8 +160,13 @@ class WindowTest : public QObject {
     QVERIFY(across < downloads->width());
     for (int column : {0, 2, 3, 4})
       QVERIFY(downloads->columnWidth(1) > downloads->columnWidth(column));
-    QCOMPARE(named<QTreeWidget>(&t.page<FileSearchPage>(), "ListView4")->columnWidth(1),
-             twipsToPixels(9102));
+    // The file list's designed columns are wider than the list too: they take its width in
+    // their designed proportions (3440, 9102 and 2540 twips).
+    const QTreeWidget* files = named<QTreeWidget>(&t.page<FileSearchPage>(), "ListView4");
+    const int fileColumns = files->columnWidth(0) + files->columnWidth(1) + files->columnWidth(2);
+    QVERIFY(fileColumns <= shownAcross(files));
+    QVERIFY(fileColumns >= shownAcross(files) - 3);
+    QVERIFY(std::abs(files->columnWidth(1) * 2540 - files->columnWidth(2) * 9102) <= 2 * 9102);
   }
 
   void labelsEveryEntryBox() {
