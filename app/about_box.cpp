@@ -3,7 +3,7 @@
 #include "app/services.h"
 #include "app/shipped_image.h"
 #include "app/system_info.h"
-#include "ui/message_boxes.h"
+#include "app/system_info_dialog.h"
 #include "ui/twips.h"
 
 #include <QFrame>
@@ -12,6 +12,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+
+#include <utility>
 
 namespace netskim {
 namespace {
@@ -40,8 +42,8 @@ QFrame* line(QWidget* parent, const char* name, const QColor& colour, int left, 
 
 }  // namespace
 
-AboutBox::AboutBox(const Services& services, QWidget* owner)
-    : QDialog(owner), services_(services) {
+AboutBox::AboutBox(const Services& services, QWidget* owner, SystemReport report)
+    : QDialog(owner), services_(services), report_(std::move(report)) {
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(QStringLiteral("About Netskim"));
   setWindowIcon(QIcon(shippedImage(QStringLiteral("netskim.png"))));
@@ -93,8 +95,8 @@ void AboutBox::startSystemInfo() {
   const std::optional<std::string> tool =
       findSystemInfoTool(*services_.registry, services_.fileExists);
   if (tool && services_.startProgram(*tool)) return;
-  services_.messages.show(this, MessageIcon::None, kProductName,
-                          QString::fromLatin1(kSystemInfoUnavailable));
+  SystemInfoDialog dialog(QString::fromStdString(systemReportText(report_)), this);
+  dialog.exec();
 }
 
 }  // namespace netskim

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/about_box.h"
+#include "app/system_info_dialog.h"
 #include "app/change_size.h"
 #include "app/client_area.h"
 #include "app/help_page.h"
@@ -275,7 +276,9 @@ void MainWindow::showLiveSearchDialog() {
 }
 
 void MainWindow::showAboutBox(bool ownedByWindow) {
-  AboutBox box(services_, ownedByWindow ? this : nullptr);
+  AboutBox box(services_, ownedByWindow ? this : nullptr,
+               thisSystemReport(services_.settingsDirectory, services_.pagesDirectory,
+                                live_->isOn() ? live_->instance().toString() : QString()));
   box.exec();
 }
 
