@@ -181,7 +181,11 @@ void WebEngineViewer::useRoute(const ProxyRoute& route) {
   // loopback port, which never leaves the machine, and the viewer's next page waits for it,
   // so that the gallery's first picture already goes the new way.
   if (proxyProbe_) return;
-  proxyProbe_ = new QWebEnginePage(view_);
+  // Silent: the refusal would otherwise load the browser's error page, whose scripts write to
+  // the console.
+  auto* probe = new SilentPage(view_);
+  probe->setSilent(true);
+  proxyProbe_ = probe;
   QObject::connect(proxyProbe_, &QWebEnginePage::loadFinished, view_, [this] {
     proxyProbe_->deleteLater();
     proxyProbe_ = nullptr;
