@@ -26,16 +26,15 @@ QLabel* picture(QWidget* parent, const char* name, const QString& image, int lef
   return label;
 }
 
-// A line from (left, top) to (right, top) in twips, drawn widthInPixels wide.
-QFrame* line(QWidget* parent, const char* name, const QColor& colour, int left, int top,
+// A line from (left, top) to (right, top) in twips, drawn widthInPixels wide in the palette's
+// colour `role`, so that the etching reads on a dark desktop as on a light one.
+QFrame* line(QWidget* parent, const char* name, QPalette::ColorRole role, int left, int top,
              int right, int widthInPixels) {
   auto* frame = new QFrame(parent);
   frame->setObjectName(QString::fromLatin1(name));
   frame->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(right - left),
                      widthInPixels);
-  QPalette palette = frame->palette();
-  palette.setColor(QPalette::Window, colour);
-  frame->setPalette(palette);
+  frame->setBackgroundRole(role);
   frame->setAutoFillBackground(true);
   return frame;
 }
@@ -68,8 +67,8 @@ AboutBox::AboutBox(const Services& services, QWidget* owner, SystemReport report
   descriptionLabel->setWordWrap(true);
   descriptionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  separatorShade = line(this, "Line1", QColor(128, 128, 128), 90, 1365, 4680, 1);
-  separatorLight = line(this, "Line2", QColor(255, 255, 255), 105, 1380, 4680, 2);
+  separatorShade = line(this, "Line1", QPalette::Dark, 90, 1365, 4680, 1);
+  separatorLight = line(this, "Line2", QPalette::Light, 105, 1380, 4680, 2);
 
   okButton =
       placeInTwips(new QPushButton(QStringLiteral("OK"), this), "cmdOK", {3645, 1545, 1140, 345});

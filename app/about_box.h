@@ -27,7 +27,7 @@ class AboutBox : public QDialog {
   // Its controls, by the object names the tests know them by:
   //   Image1, Image2                         the picture and the program's icon
   //   lblTitle, lblVersion, lblDescription   the name, the version and the purpose
-  //   Line1, Line2                           the etched separator: a grey line over a white one
+  //   Line1, Line2                           the etched separator: a shade over a light line
   //   cmdOK, cmdSysInfo                      OK and "System Info..."
   QLabel* pictureLabel;
   QLabel* iconLabel;
