@@ -3,7 +3,7 @@
 #include "app/services.h"
 #include "app/shipped_image.h"
 #include "app/system_info.h"
-#include "ui/message_boxes.h"
+#include "app/system_info_dialog.h"
 #include "ui/twips.h"
 
 #include <QFrame>
@@ -12,6 +12,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+
+#include <utility>
 
 namespace netskim {
 namespace {
@@ -24,24 +26,23 @@ QLabel* picture(QWidget* parent, const char* name, const QString& image, int lef
   return label;
 }
 
-// A line from (left, top) to (right, top) in twips, drawn widthInPixels wide.
-QFrame* line(QWidget* parent, const char* name, const QColor& colour, int left, int top,
+// A line from (left, top) to (right, top) in twips, drawn widthInPixels wide in the palette's
+// colour `role`, so that the etching reads on a dark desktop as on a light one.
+QFrame* line(QWidget* parent, const char* name, QPalette::ColorRole role, int left, int top,
              int right, int widthInPixels) {
   auto* frame = new QFrame(parent);
   frame->setObjectName(QString::fromLatin1(name));
   frame->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(right - left),
                      widthInPixels);
-  QPalette palette = frame->palette();
-  palette.setColor(QPalette::Window, colour);
-  frame->setPalette(palette);
+  frame->setBackgroundRole(role);
   frame->setAutoFillBackground(true);
   return frame;
 }
 
 }  // namespace
 
-AboutBox::AboutBox(const Services& services, QWidget* owner)
-    : QDialog(owner), services_(services) {
+AboutBox::AboutBox(const Services& services, QWidget* owner, SystemReport report)
+    : QDialog(owner), services_(services), report_(std::move(report)) {
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(QStringLiteral("About Netskim"));
   setWindowIcon(QIcon(shippedImage(QStringLiteral("netskim.png"))));
@@ -66,8 +67,8 @@ AboutBox::AboutBox(const Services& services, QWidget* owner)
   descriptionLabel->setWordWrap(true);
   descriptionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  separatorShade = line(this, "Line1", QColor(128, 128, 128), 90, 1365, 4680, 1);
-  separatorLight = line(this, "Line2", QColor(255, 255, 255), 105, 1380, 4680, 2);
+  separatorShade = line(this, "Line1", QPalette::Dark, 90, 1365, 4680, 1);
+  separatorLight = line(this, "Line2", QPalette::Light, 105, 1380, 4680, 2);
 
   okButton =
       placeInTwips(new QPushButton(QStringLiteral("OK"), this), "cmdOK", {3645, 1545, 1140, 345});
@@ -93,8 +94,8 @@ void AboutBox::startSystemInfo() {
   const std::optional<std::string> tool =
       findSystemInfoTool(*services_.registry, services_.fileExists);
   if (tool && services_.startProgram(*tool)) return;
-  services_.messages.show(this, MessageIcon::None, kProductName,
-                          QString::fromLatin1(kSystemInfoUnavailable));
+  SystemInfoDialog dialog(QString::fromStdString(systemReportText(report_)), this);
+  dialog.exec();
 }
 
 }  // namespace netskim

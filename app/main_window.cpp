@@ -6,7 +6,9 @@
 #include "app/help_page.h"
 #include "app/live_search.h"
 #include "app/live_search_dialog.h"
+#include "app/proxy_dialog.h"
 #include "app/shipped_image.h"
+#include "app/system_info_dialog.h"
 #include "app/tab_strip.h"
 #include "app/window_layout.h"
 #include "search/downloads/download_search_page.h"
@@ -15,7 +17,6 @@
 #include "search/page_check/page_check_page.h"
 #include "search/result_list.h"
 #include "search/web/web_search_page.h"
-#include "app/proxy_dialog.h"
 #include "ui/message_boxes.h"
 #include "ui/status_panels.h"
 #include "ui/twips.h"
@@ -26,6 +27,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <array>
 
 // The images are compiled into the front-end library, which a static link must ask for.
@@ -173,6 +175,27 @@ void MainWindow::buildClientArea() {
   });
 }
 
+void MainWindow::startWith(const StartSearch& start) {
+  const auto isTab = [&start](SearchPage* page) {
+    switch (start.tab) {
+      case StartTab::Web: return dynamic_cast<WebSearchPage*>(page) != nullptr;
+      case StartTab::Page: return dynamic_cast<PageCheckPage*>(page) != nullptr;
+      case StartTab::Images: return dynamic_cast<ImageSearchPage*>(page) != nullptr;
+      case StartTab::Downloads: return dynamic_cast<DownloadSearchPage*>(page) != nullptr;
+      case StartTab::Files: return dynamic_cast<FileSearchPage*>(page) != nullptr;
+    }
+    return false;
+  };
+  const auto found = std::find_if(pages_.begin(), pages_.end(), isTab);
+  if (found == pages_.end()) return;
+  tabStrip->tabs()->setCurrentIndex(static_cast<int>(found - pages_.begin()));
+  const QString words = QString::fromStdString(start.words);
+  if (auto* check = dynamic_cast<PageCheckPage*>(*found))
+    check->checkPage(QString::fromStdString(start.address), words);
+  else if (auto* keywords = dynamic_cast<KeywordSearchPage*>(*found))
+    keywords->searchFor(words);
+}
+
 void MainWindow::addPage(SearchPage* page) {
   pages_.push_back(page);
   tabStrip->addTab(page->caption(), QString::number(pages_.size()));
@@ -287,7 +310,9 @@ void MainWindow::showLiveSearchDialog() {
 }
 
 void MainWindow::showAboutBox(bool ownedByWindow) {
-  AboutBox box(services_, ownedByWindow ? this : nullptr);
+  AboutBox box(services_, ownedByWindow ? this : nullptr,
+               thisSystemReport(services_.settingsDirectory, services_.pagesDirectory,
+                                live_->isOn() ? live_->instance().toString() : QString()));
   box.exec();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/command_line.h"
 #include "app/services.h"
 #include "search/page_context.h"
 #include "settings/proxy_settings.h"
@@ -30,6 +31,10 @@ class MainWindow : public QMainWindow {
  public:
   explicit MainWindow(Services services, QWidget* parent = nullptr);
   ~MainWindow() override;
+
+  // Brings the tab the command line names to the front and starts its search there, as its
+  // Search button would, when the command line gave words.
+  void startWith(const StartSearch& start);
 
   // The stop command: stops the search of the tab in front, if one is running.
   void stopCommand();

@@ -23,8 +23,4 @@ bool readRegistryValue(Registry& registry, std::uint32_t root, std::string_view 
 std::optional<std::string> findSystemInfoTool(
     Registry& registry, const std::function<bool(const std::string&)>& fileExists);
 
-// What the About box says when no tool is found or it cannot be started.
-inline constexpr std::string_view kSystemInfoUnavailable =
-    "System Information Is Unavailable At This Time";
-
 }  // namespace netskim

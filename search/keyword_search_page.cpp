@@ -54,6 +54,12 @@ KeywordSearchPage::KeywordSearchPage(PageContext& context, const Descriptor& des
 }
 
 // The order of the resets is nothing a user can tell: no socket reports in between.
+void KeywordSearchPage::searchFor(const QString& words) {
+  keywordBox_->setText(words);
+  keywordBox_->setFocus();
+  if (!words.isEmpty()) startSearch();
+}
+
 void KeywordSearchPage::startSearch() {
   if (!keywordsGiven(keywordBox_)) return;
   statusTimer().start();

@@ -81,6 +81,10 @@ class KeywordSearchPage : public SearchPage {
   // The search start: the Search button, and Enter in the keyword box.
   void startSearch() final;
   HiddenText& bodyBox() final { return body_; }
+  // A search asked from outside the window (the command line): the keyword box takes `words`
+  // and the search starts as the Search button starts it; without words the box only takes
+  // the keyboard.
+  void searchFor(const QString& words);
 
   // The page limit the last found count gave; nothing before one was read.
   const std::optional<PageLimit>& pageLimit() const { return pageLimit_; }

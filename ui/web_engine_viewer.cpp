@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 #include <QNetworkProxy>
+#include <QPalette>
 #include <QQuickWindow>
 #include <QUrl>
 
@@ -11,6 +12,8 @@
 #include <utility>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -35,6 +38,41 @@ QString attributeText(const QUrl& address) {
       .replace(QLatin1Char('"'), QLatin1String("%22"))
       .replace(QLatin1Char('<'), QLatin1String("%3C"))
       .replace(QLatin1Char('>'), QLatin1String("%3E"));
+}
+
+// Draws a page and the frames it holds (of the same origin, as the program's pages are) in
+// the dark scheme: light text and links that read on dark.
+const char kDarkScheme[] =
+    "(function () {"
+    "  function darken(d) {"
+    "    if (d && d.documentElement) d.documentElement.style.colorScheme = 'dark';"
+    "  }"
+    "  darken(document);"
+    "  var frames = document.querySelectorAll('frame, iframe');"
+    "  for (var i = 0; i < frames.length; ++i) {"
+    "    darken(frames[i].contentDocument);"
+    "    frames[i].addEventListener('load', function (e) { darken(e.target.contentDocument); });"
+    "  }"
+    "})();";
+
+// The program's pages set no colours of their own, so the browser's defaults (white, black
+// text) would stand out on a dark desktop: the canvas takes the palette's base colour, and on
+// a dark palette the pages are drawn in the dark scheme, as the desktop's own controls are.
+// The browser runs an injected script in no frame, and in the top page not always on the
+// first load, so the scheme is also set once every load has finished.
+void followPalette(QWebEnginePage* page, const QPalette& palette) {
+  const QColor base = palette.color(QPalette::Base);
+  page->setBackgroundColor(base);
+  if (base.lightness() >= 128) return;
+  QWebEngineScript dark;
+  dark.setName(QStringLiteral("dark colour scheme"));
+  dark.setInjectionPoint(QWebEngineScript::DocumentReady);
+  dark.setWorldId(QWebEngineScript::ApplicationWorld);
+  dark.setSourceCode(QString::fromLatin1(kDarkScheme));
+  page->scripts().insert(dark);
+  QObject::connect(page, &QWebEnginePage::loadFinished, page, [page] {
+    page->runJavaScript(QString::fromLatin1(kDarkScheme), QWebEngineScript::ApplicationWorld);
+  });
 }
 
 class SilentPage : public QWebEnginePage {
@@ -121,6 +159,7 @@ QWebEnginePage* SilentPage::createWindow(WebWindowType) {
   auto* window = new QWebEngineView;
   window->setAttribute(Qt::WA_DeleteOnClose);
   auto* page = new PictureWindowPage(window);
+  page->setBackgroundColor(window->palette().color(QPalette::Base));
   window->setPage(page);
   window->resize(800, 600);
   window->show();
@@ -157,7 +196,9 @@ void drawInSoftware() {
 }
 
 WebEngineViewer::WebEngineViewer(QWidget* parent) : view_(new QWebEngineView(parent)) {
-  view_->setPage(new SilentPage(view_));
+  auto* page = new SilentPage(view_);
+  followPalette(page, view_->palette());
+  view_->setPage(page);
   view_->setContextMenuPolicy(Qt::NoContextMenu);
 }
 
@@ -181,7 +222,11 @@ void WebEngineViewer::useRoute(const ProxyRoute& route) {
   // loopback port, which never leaves the machine, and the viewer's next page waits for it,
   // so that the gallery's first picture already goes the new way.
   if (proxyProbe_) return;
-  proxyProbe_ = new QWebEnginePage(view_);
+  // Silent: the refusal would otherwise load the browser's error page, whose scripts write to
+  // the console.
+  auto* probe = new SilentPage(view_);
+  probe->setSilent(true);
+  proxyProbe_ = probe;
   QObject::connect(proxyProbe_, &QWebEnginePage::loadFinished, view_, [this] {
     proxyProbe_->deleteLater();
     proxyProbe_ = nullptr;

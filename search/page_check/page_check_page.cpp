@@ -66,6 +66,17 @@ PageCheckPage::~PageCheckPage() {
   worker_.waitForDone();
 }
 
+void PageCheckPage::checkPage(const QString& address, const QString& words) {
+  addressBox_->setText(address);
+  keywordBox_->setText(words);
+  if (address.isEmpty()) {
+    addressBox_->setFocus();
+  } else {
+    keywordBox_->setFocus();
+    if (!words.isEmpty()) startSearch();
+  }
+}
+
 void PageCheckPage::startSearch() {
   if (addressBox_->text().isEmpty() || keywordBox_->text().isEmpty()) {
     showNotice(QStringLiteral("Both Fields Are Mandatory!!!"));

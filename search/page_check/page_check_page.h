@@ -41,6 +41,10 @@ class PageCheckPage : public SearchPage {
   ~PageCheckPage() override;
 
   void startSearch() override;
+  // A check asked from outside the window (the command line): the boxes take the address and
+  // the words, and the check starts as the Search button starts it once both are given;
+  // otherwise the first empty box takes the keyboard.
+  void checkPage(const QString& address, const QString& words);
   void setColumnWidthsAtStartUp() override;
   void fillChoicesAtStartUp() override;
   HiddenText& bodyBox() override { return body_; }

@@ -2,14 +2,19 @@
 // "System Info..." does with what the registry says.
 #include "app/about_box.h"
 #include "app/main_window.h"
+#include "app/system_info_dialog.h"
 #include "modal_dialog.h"
 #include "test_main.h"
 #include "test_window.h"
 #include "ui/twips.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QLabel>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QToolBar>
 
 using namespace netskim;
@@ -24,6 +29,13 @@ FakeRegistry::Value text(const std::string& bytes) { return {kRegistryString, by
 
 bool openAbout(QAction* from, const std::function<void(AboutBox&)>& act) {
   return actOnDialog<AboutBox>([from] { from->trigger(); }, act);
+}
+
+// Clicks "System Info..." in the open About box and, when the report's box opens over it,
+// hands it to `act`; gives whether it opened.
+bool openReport(AboutBox& box, const std::function<void(SystemInfoDialog&)>& act) {
+  return actOnDialog<SystemInfoDialog>(
+      [&box] { QTest::mouseClick(box.systemInfoButton, Qt::LeftButton); }, act);
 }
 
 // The next widget that Tab moves the focus to.
@@ -124,8 +136,12 @@ class AboutBoxTest : public QObject {
     if (!locationValue.isEmpty())
       t.registry->setValue(kLocationKey, "MSINFO", text(locationValue.toStdString()));
     t.existingFiles = existing;
+    bool reportShown = false;
     QVERIFY(openAbout(t.window->aboutAction, [&](AboutBox& box) {
-      QTest::mouseClick(box.systemInfoButton, Qt::LeftButton);
+      if (started.isEmpty())
+        reportShown = openReport(box, [](SystemInfoDialog& report) { report.reject(); });
+      else
+        QTest::mouseClick(box.systemInfoButton, Qt::LeftButton);
       // The box stays open whatever happened.
       QVERIFY(box.isVisible());
       box.accept();
@@ -133,26 +149,53 @@ class AboutBoxTest : public QObject {
     QCOMPARE(t.startedPrograms, started);
     QCOMPARE(t.fileTests, fileTests);
     QCOMPARE(t.registry->openKeys, 0);
-    if (started.isEmpty()) {
-      QCOMPARE(t.messages.shown.size(), 1);
-      QCOMPARE(t.messages.shown[0].icon, MessageIcon::None);
-      QCOMPARE(t.messages.shown[0].title, QStringLiteral("Netskim"));
-      QCOMPARE(t.messages.shown[0].text,
-               QStringLiteral("System Information Is Unavailable At This Time"));
-    } else {
-      QVERIFY(t.messages.shown.isEmpty());
-    }
+    // Where no tool is started the report stands in for it, and nothing else is said.
+    QCOMPARE(reportShown, started.isEmpty());
+    QVERIFY(t.messages.shown.isEmpty());
   }
 
-  void aToolThatCannotBeStartedIsUnavailable() {
+  void aToolThatCannotBeStartedGivesTheReport() {
     TestWindow t;
     t.registry->setValue(kToolKey, "PATH", text("C:\\Tools\\msinfo.exe"));
     t.programsStart = false;
-    QVERIFY(openAbout(t.window->aboutAction, [](AboutBox& box) {
-      QTest::mouseClick(box.systemInfoButton, Qt::LeftButton);
+    bool reportShown = false;
+    QVERIFY(openAbout(t.window->aboutAction, [&](AboutBox& box) {
+      reportShown = openReport(box, [](SystemInfoDialog& report) { report.reject(); });
       box.accept();
     }));
-    QCOMPARE(t.messages.texts(), QStringList{"System Information Is Unavailable At This Time"});
+    QVERIFY(reportShown);
+    QVERIFY(t.messages.shown.isEmpty());
+  }
+
+  // On this desktop: what a bug report needs, selectable from the keyboard, copied whole by
+  // Copy (Enter on the focused button copies, it does not close), closed by Esc.
+  void theReportTellsWhatABugReportNeedsAndCopies() {
+    TestWindow t;
+    QVERIFY(openAbout(t.window->aboutAction, [&](AboutBox& box) {
+      QVERIFY(openReport(box, [&](SystemInfoDialog& report) {
+        QCOMPARE(report.windowTitle(), QStringLiteral("System Information"));
+        const QString text = report.reportText->toPlainText();
+        QVERIFY2(text.startsWith(QStringLiteral("Netskim: 1.0.0\nQt: ") + qVersion()),
+                 qPrintable(text));
+        for (const QString& fact :
+             {QStringLiteral("\nWindow system: ") + QGuiApplication::platformName() + "\n",
+              QStringLiteral("\nSystem: ") + QSysInfo::prettyProductName() + "\n",
+              QStringLiteral("\nSettings folder: ") +
+                  t.directory.path() + "\n",
+              QStringLiteral("\nLive search: off\n")})
+          QVERIFY2(text.contains(fact), qPrintable(fact + " in " + text));
+        QVERIFY(report.reportText->isReadOnly());
+        QVERIFY(report.reportText->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+        QGuiApplication::clipboard()->clear();
+        report.copyButton->setFocus();
+        QTest::keyClick(report.copyButton, Qt::Key_Return);
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+        QVERIFY(report.isVisible());
+        QTest::keyClick(&report, Qt::Key_Escape);
+        QVERIFY(!report.isVisible());
+      }));
+      box.accept();
+    }));
   }
 };
 

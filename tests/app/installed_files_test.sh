@@ -51,5 +51,19 @@ grep -q "<id>$id</id>" "$metainfo" || fail "the metadata's id is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   fail "the metadata does not name the desktop entry"
 grep -q "<binary>netskim</binary>" "$metainfo" || fail "the metadata does not name the program"
+# Each of the entry's actions opens the program with its tab in front.
+for tab in images downloads files page; do
+  grep -qx "Exec=netskim --tab $tab" "$desktop" || fail "the desktop entry has no action for $tab"
+done
+
+# The command line, told without a display: --help names the search from outside, and an
+# option it does not know is told on stderr with exit code 2.
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/netskim" --help) || fail "netskim --help failed"
+grep -q -- "--tab page ADDRESS" <<<"$help" || fail "netskim --help does not tell --tab"
+status=0
+wrong=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/netskim" --frobnicate 2>&1 >/dev/null) ||
+  status=$?
+[ "$status" -eq 2 ] || fail "netskim --frobnicate ended with $status, not 2"
+grep -q "unknown option '--frobnicate'" <<<"$wrong" || fail "netskim --frobnicate said: $wrong"
 echo "installed_files_test: the install holds the program, the gateway, its viewer module, help," \
   "entry, icons and metadata"

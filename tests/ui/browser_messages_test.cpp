@@ -1,0 +1,61 @@
+// The embedded browser's own lines go to the program's log, shown only when asked for; every
+// other message goes on to the handler before.
+#include "test_main.h"
+#include "ui/browser_messages.h"
+
+#include <QLoggingCategory>
+#include <QtTest>
+
+using namespace netskim;
+
+namespace {
+
+QStringList received;
+QtMessageHandler before = nullptr;
+
+void capture(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  received << QStringLiteral("%1: %2").arg(QLatin1String(context.category), message);
+  before(type, context, message);
+}
+
+Q_LOGGING_CATEGORY(pageConsole, "js")
+Q_LOGGING_CATEGORY(programOwn, "netskim.test")
+
+void sayEveryKind() {
+  qWarning("No suitable graphics backend found\n");
+  qInfo("Sandboxing disabled by user.");
+  qCWarning(pageConsole, "crbug/1173575, non-JS module files deprecated.");
+  qWarning("No suitable graphics backend found, said the program");
+  qCWarning(programOwn, "No suitable graphics backend found");
+  qWarning("The proxy refused");
+}
+
+}  // namespace
+
+class BrowserMessagesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { before = qInstallMessageHandler(capture); }
+  void init() { received.clear(); }
+
+  void keepsTheBrowsersLinesOutUnlessAskedFor() {
+    routeBrowserMessages(false);
+    sayEveryKind();
+    QCOMPARE(received, (QStringList{
+                           "default: No suitable graphics backend found, said the program",
+                           "netskim.test: No suitable graphics backend found",
+                           "default: The proxy refused",
+                       }));
+  }
+
+  void showsThemWhenAskedFor() {
+    routeBrowserMessages(true);
+    sayEveryKind();
+    QCOMPARE(received.size(), 6);
+    QCOMPARE(received[2], QStringLiteral("js: crbug/1173575, non-JS module files deprecated."));
+  }
+};
+
+NETSKIM_TEST_MAIN(BrowserMessagesTest)
+#include "browser_messages_test.moc"
