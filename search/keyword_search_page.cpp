@@ -53,13 +53,13 @@ KeywordSearchPage::KeywordSearchPage(PageContext& context, const Descriptor& des
   });
 }
 
-// The order of the resets is nothing a user can tell: no socket reports in between.
 void KeywordSearchPage::searchFor(const QString& words) {
   keywordBox_->setText(words);
   keywordBox_->setFocus();
   if (!words.isEmpty()) startSearch();
 }
 
+// The order of the resets is nothing a user can tell: no socket reports in between.
 void KeywordSearchPage::startSearch() {
   if (!keywordsGiven(keywordBox_)) return;
   statusTimer().start();
@@ -73,11 +73,6 @@ void KeywordSearchPage::startSearch() {
   showAnswerNotes(notes_);
   body_.set({});
   startExchange(site());
-}
-
-void KeywordSearchPage::searchFor(const QString& words) {
-  keywordBox_->setText(words);
-  startSearch();
 }
 
 void KeywordSearchPage::showSearchNotes() {

@@ -81,9 +81,9 @@ class KeywordSearchPage : public SearchPage {
   // The search start: the Search button, and Enter in the keyword box.
   void startSearch() final;
   HiddenText& bodyBox() final { return body_; }
-  // A search asked from outside the window (the command line): the keyword box takes `words`
-  // and the search starts as the Search button starts it; without words the box only takes
-  // the keyboard.
+  // A search asked from outside the keyword box (the command line, a suggestion): the box
+  // takes `words` and the search starts as the Search button starts it; without words the box
+  // only takes the keyboard.
   void searchFor(const QString& words);
 
   // The page limit the last found count gave; nothing before one was read.
@@ -112,8 +112,6 @@ class KeywordSearchPage : public SearchPage {
   // and suggestions); an empty one at a new search. The engines that did not answer and the
   // rows' tips are shown for every tab.
   virtual void showAnswerNotes(const SearchNotes&) {}
-  // Searches for `words` as if they had been typed into the keyword box.
-  void searchFor(const QString& words);
   // The page limit the paging window moves by; a site that gives no count has none.
   virtual std::string pagingLimit() const { return pageLimit_ ? pageLimit_->text : ""; }
   // A stop empties the list.
