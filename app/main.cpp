@@ -3,6 +3,7 @@
 #include "app/program_directories.h"
 #include "app/web_viewer_module.h"
 #include "ui/design_font.h"
+#include "ui/desktop_url_opener.h"
 #include "ui/message_boxes.h"
 #include "ui/url_opener.h"
 

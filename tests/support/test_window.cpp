@@ -29,7 +29,7 @@ Services TestWindow::services() {
     ++viewersMade;
     return make(parent);
   };
-  Services seams{messages, urls, counted, endpoints, directory.path().toStdString(),
+  Services seams{messages, opener ? *opener : urls, counted, endpoints, directory.path().toStdString(),
                  directory.path().toStdString(), helpPageLocations};
   seams.registry = registry;
   // Secure pages come from the tests' own TLS servers.
