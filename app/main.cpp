@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
                               directories.settings, directories.pages,
                               netskim::helpPageLocations(programDirectory)});
   window.onClosed = [] { QCoreApplication::quit(); };
-  // Opens centred on the screen.
-  if (const QScreen* screen = window.screen()) {
+  // Opens where the last run left it, or centred on the screen.
+  if (const QScreen* screen = window.screen(); screen && !window.placeRestored()) {
     QRect frame = window.frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
