@@ -125,7 +125,8 @@ bool PictureWindow::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QWidget*>(watched)->window() != this)
     return false;
   const auto* key = static_cast<QKeyEvent*>(event);
-  if (key->key() == Qt::Key_Escape || key->matches(QKeySequence::Close)) {
+  const bool ctrlW = key->key() == Qt::Key_W && key->modifiers() == Qt::ControlModifier;
+  if (key->key() == Qt::Key_Escape || ctrlW || key->matches(QKeySequence::Close)) {
     close();
     return true;
   }
@@ -192,6 +193,8 @@ void PictureWindow::tellType(const QUrl& picture) {
   QNetworkRequest request(picture);
   request.setRawHeader("Range", "bytes=0-" + QByteArray::number(kTypeBytes - 1));
   QNetworkReply* reply = network_->get(request);
+  // A server that sends the whole picture all the same is not read on for it.
+  reply->setReadBufferSize(kTypeBytes);
   typeReply_ = reply;
   auto head = std::make_shared<QByteArray>();
   const auto told = [this, reply, head, picture] {
