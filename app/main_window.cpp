@@ -71,8 +71,9 @@ MainWindow::MainWindow(Services services, QWidget* parent)
   restorePlace();
 }
 
-// The layout takes the first resize after it recorded the designed size for the start size
-// and skips it; the restored size is laid out here, while the window is still hidden.
+// The layout skips the first resize after it recorded the designed layout, taking it for the
+// start size; a restored size is laid out at once (the first call only clears that skip),
+// while the window is still hidden.
 void MainWindow::restorePlace() {
   placeRestored_ = restoreWindowPlace(*this, services_.settingsDirectory);
   if (!placeRestored_) return;
