@@ -90,6 +90,9 @@ PictureWindow::PictureWindow()
   next_->setObjectName(QStringLiteral("nextButton"));
   previous_->setAccessibleDescription(QStringLiteral("The gallery's picture before this one"));
   next_->setAccessibleDescription(QStringLiteral("The gallery's picture after this one"));
+  // Enter on a focused button presses it, as Space does.
+  previous_->setAutoDefault(true);
+  next_->setAutoDefault(true);
   previous_->setEnabled(false);
   next_->setEnabled(false);
   connect(previous_, &QPushButton::clicked, this, [this] { step(-1); });

@@ -331,6 +331,13 @@ class ImageGalleryViewerTest : public QObject {
     QVERIFY(!previous->isEnabled());
     next->click();
     QVERIFY(titled(2));
+    // A focused button does its work on Enter and on Space.
+    next->setFocus();
+    QTest::keyClick(next, Qt::Key_Return);
+    QVERIFY(titled(3));
+    previous->setFocus();
+    QTest::keyClick(previous, Qt::Key_Space);
+    QVERIFY(titled(2));
     QTest::keyClick(keys, Qt::Key_Escape);
     QVERIFY(waitUntil([&] { return open.isNull(); }));
 
