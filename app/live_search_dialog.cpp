@@ -65,7 +65,8 @@ LiveSearchDialog::LiveSearchDialog(LiveSearch& live, MessageBoxes& messages, QWi
   testButton = named(new QPushButton(QStringLiteral("&Test"), this), "testButton");
   testButton->setAccessibleDescription(
       QStringLiteral("Asks the instance for one search and says what it found"));
-  testButton->setAutoDefault(false);
+  // Enter on the focused Test tests; elsewhere in the dialog it is OK's.
+  testButton->setAutoDefault(true);
   testResult = named(new QLabel(this), "testResult");
   testResult->setTextFormat(Qt::PlainText);
   testResult->setWordWrap(true);

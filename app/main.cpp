@@ -5,6 +5,7 @@
 #include "app/web_viewer_module.h"
 #include "ui/browser_messages.h"
 #include "ui/design_font.h"
+#include "ui/desktop_url_opener.h"
 #include "ui/message_boxes.h"
 #include "ui/url_opener.h"
 
@@ -69,8 +70,8 @@ int main(int argc, char** argv) {
                               directories.settings, directories.pages,
                               netskim::helpPageLocations(programDirectory)});
   window.onClosed = [] { QCoreApplication::quit(); };
-  // Opens centred on the screen.
-  if (const QScreen* screen = window.screen()) {
+  // Opens where the last run left it, or centred on the screen.
+  if (const QScreen* screen = window.screen(); screen && !window.placeRestored()) {
     QRect frame = window.frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());

@@ -11,6 +11,7 @@
 #include "app/system_info_dialog.h"
 #include "app/tab_strip.h"
 #include "app/window_layout.h"
+#include "app/window_place.h"
 #include "search/downloads/download_search_page.h"
 #include "search/files/file_search_page.h"
 #include "search/images/image_search_page.h"
@@ -70,6 +71,17 @@ MainWindow::MainWindow(Services services, QWidget* parent)
   // The designed size, which the layout records while the window loads.
   setOuterSizeTwips(9120, 6510);
   load();
+  restorePlace();
+}
+
+// The layout skips the first resize after it recorded the designed layout, taking it for the
+// start size; a restored size is laid out at once (the first call only clears that skip),
+// while the window is still hidden.
+void MainWindow::restorePlace() {
+  placeRestored_ = restoreWindowPlace(*this, services_.settingsDirectory);
+  if (!placeRestored_) return;
+  layoutObject().resize(*layoutWindow_);
+  layoutObject().resize(*layoutWindow_);
 }
 
 // The pages hold on to the context and the services, so they go first.
@@ -331,7 +343,10 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
-  if (event->isAccepted() && onClosed) onClosed();
+  if (!event->isAccepted()) return;
+  // A place that cannot be kept costs the next start only its designed size.
+  saveWindowPlace(*this, services_.settingsDirectory);
+  if (onClosed) onClosed();
 }
 
 }  // namespace netskim

@@ -49,6 +49,9 @@ class MainWindow : public QMainWindow {
 
   // Called when the window has been closed (the program ends).
   std::function<void()> onClosed;
+  // Whether the window stands where the last run left it; else it has the designed size,
+  // and the program centres it.
+  bool placeRestored() const { return placeRestored_; }
 
   // The controls and commands, by the object names the tests and the layout know them by:
   //   Toolbar1, TabStrip1, StatusBar1  toolbar, tabStrip, statusPanels
@@ -93,6 +96,7 @@ class MainWindow : public QMainWindow {
   // Gives the page the next tab, whose tag is its number.
   void addPage(SearchPage* page);
   void load();
+  void restorePlace();
   void addToolbarButtons();
   void openHelpSite();
   void openEmailAuthor();
@@ -112,6 +116,7 @@ class MainWindow : public QMainWindow {
   std::vector<SearchPage*> pages_;
   // Set once every control exists; the layout has nothing to work on before.
   bool built_ = false;
+  bool placeRestored_ = false;
   std::unique_ptr<MainWindowLayout> layoutWindow_;
   std::unique_ptr<ChangeSize> layout_;
 };

@@ -142,6 +142,15 @@ void ProxyDialog::accept() {
                      QStringLiteral("All fields are mandatory"));
       return;
     }
+    // What the note beside the box says, OK says too, and the dialog stays for a port.
+    if (proxyPortFromText(toStored(portBox->text())) == 0) {
+      messages_.show(this, MessageIcon::Information, kProductName,
+                     QStringLiteral("The proxy port %1 is not a port from 1 to 65535")
+                         .arg(portBox->text()));
+      portBox->setFocus();
+      portBox->selectAll();
+      return;
+    }
     save(true);
   } else {
     // Unticked in this dialog, both boxes are empty; unticked from the start, they hold the

@@ -87,6 +87,19 @@ void HttpExchange::start(const ProxyRoute& route, const ExchangeTarget& target) 
                            QString::number(route.port)
                      : QString();
   running_ = true;
+  const std::uint64_t started = ++starts_;
+  if (viaProxy_ && !route.unusable.empty()) {
+    // Told as a failed connection is, once the start is over; a later start or a close
+    // takes its place.
+    QMetaObject::invokeMethod(
+        this,
+        [this, started, why = QString::fromStdString(route.unusable)] {
+          if (running_ && started == starts_)
+            fail(QAbstractSocket::ProxyConnectionRefusedError, why);
+        },
+        Qt::QueuedConnection);
+    return;
+  }
   if (viaProxy_) {
     phase_ = target.secure ? Phase::Tunnel : Phase::Response;
     socket_->connectToHost(QString::fromLatin1(route.host), route.port);

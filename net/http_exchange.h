@@ -108,6 +108,8 @@ class HttpExchange : public QObject {
   void onDisconnected();
   void onError(QAbstractSocket::SocketError error);
   void fail(int number, const QString& description);
+  // Counts the starts, so that a failure told later belongs to the start that made it.
+  std::uint64_t starts_ = 0;
   // The socket, made at the first start: the first TLS socket of a run loads the TLS
   // library, which takes a good part of a start-up that needs no socket yet.
   QSslSocket& socket();

@@ -11,6 +11,9 @@ struct ProxyRoute {
   std::string switchText = "off";
   std::string host;
   std::uint16_t port = 0;
+  // Why the proxy cannot be reached at all, for the user (a stored port that is no port):
+  // an exchange then tells it and connects nowhere. Empty while the proxy can be tried.
+  std::string unusable = {};
 
   bool viaProxy() const { return switchText != "off"; }
 

@@ -42,7 +42,12 @@ void ProxySettings::reload() {
 
 void ProxySettings::takeStoredHostAndPort() {
   host = store_.host();
-  port = proxyPortFromText(store_.portText());
+  const std::string portText = store_.portText();
+  port = proxyPortFromText(portText);
+  // An empty port is left to the connection, whose refusal says to give one.
+  unusablePort = port == 0 && !portText.empty()
+                     ? "The proxy port " + portText + " in Netskim.ini is not a port"
+                     : std::string();
 }
 
 }  // namespace netskim

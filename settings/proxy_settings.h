@@ -23,6 +23,9 @@ class ProxySettings {
   bool enabled = false;
   std::string host;
   std::uint16_t port = 0;
+  // Why the stored port cannot be used (one that is no port, as an older file may hold);
+  // empty while the port is one, or none is stored.
+  std::string unusablePort;
 
   // Start-up: when the settings file says "on" (exactly), the switch is turned on and the
   // stored host and port are taken. Without a file nothing is read and the proxy stays off.
@@ -32,7 +35,7 @@ class ProxySettings {
   void setEnabled(bool on);
 
   // Where the next exchange connects; its switch text is "on" or "off".
-  ProxyRoute route() const { return {enabled ? "on" : "off", host, port}; }
+  ProxyRoute route() const { return {enabled ? "on" : "off", host, port, unusablePort}; }
 
   // Runs `listener` with the route each time start-up or the dialog has settled the settings.
   void onRouteSettled(std::function<void(const ProxyRoute&)> listener);

@@ -2,25 +2,25 @@
 
 #include "ui/message_boxes.h"
 
-#include <QDesktopServices>
+#include <QPointer>
 #include <QUrl>
+#include <QWidget>
 
 namespace netskim {
 namespace {
 
-// Read the same way everywhere, so the address checked is the address opened.
-QUrl parsedAddress(const QString& address) { return QUrl(address, QUrl::TolerantMode); }
-
-void reportNotOpened(MessageBoxes& messages, QWidget* parent, const QString& address) {
-  messages.show(parent, MessageIcon::Exclamation, kProductName,
-                QStringLiteral("The desktop could not open %1").arg(address));
+// The failure comes when the opener ends, maybe after the widget that asked is gone.
+UrlOpener::FailureHandler reportNotOpened(MessageBoxes& messages, QWidget* parent,
+                                          const QString& address) {
+  return [&messages, asker = QPointer<QWidget>(parent), address](const QString& reason) {
+    messages.show(asker.data(), MessageIcon::Exclamation, kProductName,
+                  QStringLiteral("The desktop could not open %1\r\n%2").arg(address, reason));
+  };
 }
 
 }  // namespace
 
-bool DesktopUrlOpener::open(const QString& address) {
-  return QDesktopServices::openUrl(parsedAddress(address));
-}
+QUrl parsedAddress(const QString& address) { return QUrl(address, QUrl::TolerantMode); }
 
 bool isOpenablePageAddress(const QString& address) {
   const QUrl url = parsedAddress(address);
@@ -39,12 +39,12 @@ void openPageAddress(UrlOpener& urls, MessageBoxes& messages, QWidget* parent,
                       .arg(address));
     return;
   }
-  if (!urls.open(address)) reportNotOpened(messages, parent, address);
+  urls.open(address, reportNotOpened(messages, parent, address));
 }
 
 void openOwnAddress(UrlOpener& urls, MessageBoxes& messages, QWidget* parent,
                     const QString& address) {
-  if (!urls.open(address)) reportNotOpened(messages, parent, address);
+  urls.open(address, reportNotOpened(messages, parent, address));
 }
 
 }  // namespace netskim

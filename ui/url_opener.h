@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
+
+#include <functional>
 
 class QWidget;
 
@@ -9,18 +12,17 @@ namespace netskim {
 class MessageBoxes;
 
 // Hands an address to the desktop's browser or mail program, as one argument and never
-// through a shell. The program does not wait for it; false when the desktop said it could
-// not open the address.
+// through a shell. The program does not wait for it: `open` returns at once, and `failed`
+// is called later, with the opener's reason, if the desktop's opener could not open it.
 class UrlOpener {
  public:
+  using FailureHandler = std::function<void(const QString& reason)>;
   virtual ~UrlOpener() = default;
-  virtual bool open(const QString& address) = 0;
+  virtual void open(const QString& address, FailureHandler failed) = 0;
 };
 
-class DesktopUrlOpener : public UrlOpener {
- public:
-  bool open(const QString& address) override;
-};
+// Read the same way everywhere, so the address checked is the address opened.
+QUrl parsedAddress(const QString& address);
 
 // Whether an address taken from a page may reach the desktop: http, https and ftp addresses
 // of a host. Anything else (a file, a script, a share, a text without a scheme) could make
@@ -28,7 +30,7 @@ class DesktopUrlOpener : public UrlOpener {
 bool isOpenablePageAddress(const QString& address);
 
 // Opens an address taken from a page, refusing any other kind with a message that names it;
-// a message also names an address the desktop could not open.
+// a message also names an address the desktop could not open, when its opener says so.
 void openPageAddress(UrlOpener& urls, MessageBoxes& messages, QWidget* parent,
                      const QString& address);
 

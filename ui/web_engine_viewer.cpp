@@ -1,6 +1,7 @@
 #include "ui/web_engine_viewer.h"
 
 #include "ui/generated_pages_scheme.h"
+#include "ui/picture_window.h"
 
 #include <QLoggingCategory>
 #include <QNetworkProxy>
@@ -29,15 +30,6 @@ GeneratedPagesScheme& pagesScheme() {
     return handler;
   }();
   return *scheme;
-}
-
-// A picture's address written into an attribute: the characters that could end it encoded.
-QString attributeText(const QUrl& address) {
-  return QString::fromLatin1(address.toEncoded())
-      .replace(QLatin1Char('&'), QLatin1String("&amp;"))
-      .replace(QLatin1Char('"'), QLatin1String("%22"))
-      .replace(QLatin1Char('<'), QLatin1String("%3C"))
-      .replace(QLatin1Char('>'), QLatin1String("%3E"));
 }
 
 // Draws a page and the frames it holds (of the same origin, as the program's pages are) in
@@ -112,58 +104,30 @@ class SilentPage : public QWebEnginePage {
   bool silent_ = false;
 };
 
-// The window a gallery link opens: it shows the picture the link names, and nothing else. The
-// address is not loaded as a page (an answer of HTML or a script would then run as one); a
-// page of the window's own shows it as a picture, which no script of it can run in, and the
-// window runs no script at all.
-class PictureWindowPage : public QWebEnginePage {
- public:
-  explicit PictureWindowPage(QWebEngineView* window) : QWebEnginePage(window), window_(window) {
-    settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-  }
-
-  QUrl picture() const { return picture_; }
-
- protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-    if (!isMainFrame) return false;
-    // Our own page of the picture.
-    if (url.scheme() == QLatin1String("data")) return true;
-    if (!picture_.isEmpty()) return false;
-    picture_ = url;
-    // The window is named by the address it shows.
-    window_->setWindowTitle(url.toString());
-    // Not from inside the browser's own question.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          setHtml(QStringLiteral("<!DOCTYPE html><html><head><meta charset=utf-8></head>"
-                                 "<body style=\"margin:0\"><img src=\"%1\" alt=\"\" "
-                                 "style=\"max-width:100%%\"></body></html>")
-                      .arg(attributeText(picture_)));
-        },
-        Qt::QueuedConnection);
-    return false;
-  }
-  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
-                                const QString&) override {}
-
- private:
-  QWebEngineView* window_;
-  QUrl picture_;
-};
+// The gallery page's pictures, in its order, wherever its frame holds them.
+constexpr char kGalleryPictures[] =
+    "(function() {"
+    "  var documents = [document], pictures = [];"
+    "  for (var i = 0; i < window.frames.length; ++i)"
+    "    try { documents.push(window.frames[i].document); } catch (e) {}"
+    "  for (var d of documents)"
+    "    for (var link of d.links) if (link.target == '_blank') pictures.push(link.href);"
+    "  return pictures; })()";
 
 QWebEnginePage* SilentPage::createWindow(WebWindowType) {
-  auto* window = new QWebEngineView;
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  auto* page = new PictureWindowPage(window);
-  page->setBackgroundColor(window->palette().color(QPalette::Base));
-  window->setPage(page);
+  auto* window = new PictureWindow;
+  window->page()->setBackgroundColor(window->palette().color(QPalette::Base));
   window->resize(800, 600);
   window->show();
-  return page;
+  QPointer<PictureWindow> opened(window);
+  runJavaScript(QString::fromLatin1(kGalleryPictures), QWebEngineScript::ApplicationWorld,
+                [opened](const QVariant& found) {
+                  if (!opened) return;
+                  QList<QUrl> pictures;
+                  for (const QVariant& each : found.toList()) pictures << QUrl(each.toString());
+                  opened->setPictures(std::move(pictures));
+                });
+  return window->page();
 }
 
 QLoggingCategory::CategoryFilter passedOn = nullptr;

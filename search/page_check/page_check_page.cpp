@@ -2,10 +2,12 @@
 
 #include "search/page_check/page_keywords.h"
 #include "search/page_check/page_text.h"
+#include "net/socket_state.h"
 #include "search/page_controls.h"
 #include "ui/status_panels.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +49,8 @@ PageCheckPage::PageCheckPage(PageContext& context, QWidget* parent)
       addSearchEntry("Text5", keywordLabel, {3600, 480, 2055, 285}, EnterKey::StartsSearch);
   matchMode_ = place(new QComboBox(this), "Combo1", {5760, 480, 1335, 315});
   matchMode_->setAccessibleDescription(QStringLiteral("Match mode"));
+  matchMode_->installEventFilter(this);
+  connect(matchMode_, &QComboBox::currentIndexChanged, this, [this] { checkAgain(); });
   addSearchButton("Command2", "&Search", {7200, 480, 1215, 375});
   results_ = place(makeReportList(this, {QStringLiteral("Keyword"),
                                          QStringLiteral("Found/Not Found")},
@@ -105,14 +109,46 @@ void PageCheckPage::fillChoicesAtStartUp() {
 std::string PageCheckPage::requestPath(bool) { return page_.path; }
 
 void PageCheckPage::receiveBody(std::string body) {
+  checkedKeywordBox_ = typedText(keywordBox_);
+  startCheck(std::move(body), cleaning_);
+}
+
+void PageCheckPage::checkAgain() {
+  // A page on its way is checked in the mode chosen when it comes.
+  if (exchange().stateCode() != StateClosed) return;
+  if (stopCheck_) {
+    checkAgainWhenDone_ = true;
+    return;
+  }
+  if (body_.empty()) return;
+  // The body holds the cleaned text already.
+  startCheck(body_.text(), [](std::string_view text, const std::atomic<bool>&) {
+    return std::string(text);
+  });
+}
+
+bool PageCheckPage::eventFilter(QObject* watched, QEvent* event) {
+  // Enter in the closed mode list starts the search as in the keyword box; the open list's
+  // keys go to its popup, not here.
+  if (watched == matchMode_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      startSearch();
+      return true;
+    }
+  }
+  return SearchPage::eventFilter(watched, event);
+}
+
+void PageCheckPage::startCheck(std::string body, PageCleaning clean) {
   stopPageWork();
   PageCheckJob job{std::move(body), pageEncoding(), keywords_, matchMode_->currentIndex(),
-                   typedText(keywordBox_)};
+                   checkedKeywordBox_};
   auto stop = std::make_shared<std::atomic<bool>>(false);
   stopCheck_ = stop;
   ++outstanding_;
   context_.status.setActivity(QStringLiteral("Checking the page"));
-  worker_.start([this, job = std::move(job), clean = cleaning_, stop]() mutable {
+  worker_.start([this, job = std::move(job), clean = std::move(clean), stop]() mutable {
     auto outcome = std::make_shared<PageCheckOutcome>(runPageCheck(std::move(job), clean, *stop));
     // The page waits for its worker before it goes, so it is there to take this.
     QMetaObject::invokeMethod(
@@ -122,6 +158,7 @@ void PageCheckPage::receiveBody(std::string body) {
 }
 
 void PageCheckPage::stopPageWork() {
+  checkAgainWhenDone_ = false;
   if (stopCheck_) stopCheck_->store(true, std::memory_order_relaxed);
   stopCheck_.reset();
 }
@@ -131,10 +168,16 @@ void PageCheckPage::checkDone(const std::shared_ptr<std::atomic<bool>>& stop,
   --outstanding_;
   if (stop != stopCheck_) return;  // given up: stopped or a new search
   stopCheck_.reset();
+  const bool again = std::exchange(checkAgainWhenDone_, false);
   rows_ = std::move(outcome.rows);
-  body_.set(std::move(outcome.text));
+  // Checked again in another mode, the text is the body's already.
+  if (outcome.text == body_.text())
+    showCheck(body_.text());
+  else
+    body_.set(std::move(outcome.text));
   rows_.clear();
   finishPageWork();
+  if (again) checkAgain();
 }
 
 void PageCheckPage::showCheck(const std::string& text) {

@@ -25,7 +25,8 @@ namespace netskim {
 // Its controls, by the names the window and the tests know them by:
 //   Label6, Text4    "URL:" and the page's address (Enter moves on to the keywords)
 //   Label7, Text5    "Keyword/s:" and the keywords
-//   Combo1           the match mode: "Any Keyword", "All Keyword/s", "Exact Search"
+//   Combo1           the match mode: "Any Keyword", "All Keyword/s", "Exact Search"; a
+//                    change checks the fetched text again, Enter starts the search
 //   Command2         the Search button
 //   ListView2        a row per keyword, "Found" or "Not Found", or a message alone
 // and what it keeps:
@@ -71,6 +72,11 @@ class PageCheckPage : public SearchPage {
   void checkDone(const std::shared_ptr<std::atomic<bool>>& stop, PageCheckOutcome outcome);
   // Runs on every change of the body: the rows of the check the text came with.
   void showCheck(const std::string& pageText);
+  // Hands the text to the worker: cleaned by `clean`, then checked in the chosen mode.
+  void startCheck(std::string body, PageCleaning clean);
+  // The match mode changed: the text already fetched is checked again, no new request.
+  void checkAgain();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   QLineEdit* addressBox_;
   QLineEdit* keywordBox_;
@@ -78,6 +84,10 @@ class PageCheckPage : public SearchPage {
   ResultList* results_;
   HiddenText body_;
   std::vector<std::string> keywords_;
+  // The keyword box as the fetched page was checked for (the exact search looks for it).
+  std::string checkedKeywordBox_;
+  // The mode changed while a check ran: the text it gives is checked again.
+  bool checkAgainWhenDone_ = false;
   // Where the page of the check under way is: host and path from the address box.
   PageAddress page_;
 

@@ -106,7 +106,8 @@ class HelpTest : public QObject {
     t.urls.desktopOpens = false;
     t.window->helpContentsAction->trigger();
     QCOMPARE(t.messages.texts(),
-             QStringList({"The desktop could not open " + fileAddress(page)}));
+             QStringList({"The desktop could not open " + fileAddress(page) + "\r\n" +
+                          t.urls.failureReason}));
   }
 
   // The page the build puts beside the program is the one F1 opens there.

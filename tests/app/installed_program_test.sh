@@ -14,7 +14,8 @@
 # id caught once, and every step waits for its effect.
 # A third run, in a home of its own, turns live search on through View > Live Search... by
 # keyboard, pointed at a fake instance (BUILD_DIR/tests/support/fake-instance, when built), and
-# opens the first result its web search lists.
+# opens the first result its web search lists; the desktop's opener cannot open the second, and
+# the program shows a message box saying so.
 #
 #   installed_program_test.sh BUILD_DIR DEMO_SITES_PROGRAM [writable]
 #
@@ -182,7 +183,9 @@ if [ "$on_display" = 1 ]; then
   # ---- Live search, a step of its own: a third run, in a home of its own (no proxy set), where
   # View > Live Search... is filled in through the keyboard with the fake instance's address; a
   # web search must then list the instance's results: Enter on the first opens its address,
-  # which the desktop's opener hands to $BROWSER, here a script that writes it down.
+  # which the desktop's opener hands to $BROWSER, here a script that writes it down. The
+  # opener first on PATH passes the first on to the desktop's own and cannot open the second,
+  # as xdg-open says where the desktop has no program for an address: the program tells so.
   if [ -s "$work/instance.port" ]; then
     home=$work/live-home
     settings=$home/.config/Netskim/Netskim.ini
@@ -193,6 +196,15 @@ if [ "$on_display" = 1 ]; then
     # The gateway reads the instance's second page once the first gave fewer than 30.
     instance_asked() { grep -qx 'fake-instance: general 2 library' "$work/instance.log"; }
     result_opened() { grep -qx 'http://live-result.test/1' "$home/opened" 2>/dev/null; }
+    second_asked() { grep -qx 'asked http://live-result.test/2' "$home/opened" 2>/dev/null; }
+    windows_named_netskim() {
+      xdotool search --all --onlyvisible --pid "$program" --name '^Netskim$' 2>/dev/null |
+        wc -l
+    }
+    # The message box, titled as the main window is, beside it.
+    failure_told() { second_asked && [ "$(windows_named_netskim)" -ge 2 ]; }
+    failure_closed() { [ "$(windows_named_netskim)" -eq 1 ]; }
+    export PATH=$work/opener:$PATH
     start_program
     wait_for "the main window of the live run" 30 main_window_shown
     step "View > Live Search..." live_dialog_shown alt+v l
@@ -204,6 +216,13 @@ if [ "$on_display" = 1 ]; then
     # Back to the keyword box (turning the tabs round), on past the Search button to the list,
     # whose first row, current already, is selected by stepping off it and back.
     step "opening the first result" result_opened ctrl+Tab ctrl+shift+Tab Tab Tab Down Up Return
+    main=$(main_window)
+    step "opening the second result" failure_told Down Return
+    box=$(xdotool search --all --onlyvisible --pid "$program" --name '^Netskim$' |
+      grep -vx "$main" | head -n 1)
+    [ -n "$box" ] || fail "no message box beside the main window"
+    xdotool windowfocus --sync "$box" key Return
+    wait_for "the failure's message box to close" 10 failure_closed
     step "File > Exit" stopped alt+f x
     wait "$program" || fail "the live run did not end cleanly"
   fi
@@ -263,6 +282,18 @@ if [ -x "$instance" ]; then
   if [ "$(id -u)" -eq 0 ]; then chown -R nobody "$work/live-home"; fi
   printf '#!/bin/sh\necho "$1" >>"$HOME/opened"\n' >"$work/browser"
   chmod 755 "$work/browser"
+  mkdir -p "$work/opener"
+  { echo '#!/bin/sh'; echo "desktop=$(command -v xdg-open || echo "\$BROWSER")"; } \
+    >"$work/opener/xdg-open"
+  cat >>"$work/opener/xdg-open" <<'OPENER'
+echo "asked $1" >>"$HOME/opened"
+case "$1" in
+  */1) exec "$desktop" "$1" ;;
+esac
+echo "xdg-open: no method available for opening '$1'" >&2
+exit 3
+OPENER
+  chmod 755 "$work/opener/xdg-open"
 fi
 
 # An X server of the test's own on a display number it finds free itself (-displayfd), so that

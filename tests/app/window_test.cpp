@@ -367,7 +367,7 @@ class WindowTest : public QObject {
     const auto viewerWindows = [] {
       int count = 0;
       for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QWebEngineView*>(w)) ++count;
+        if (w->objectName() == "PictureWindow") ++count;
       return count;
     };
     QCOMPARE(viewerWindows(), 0);

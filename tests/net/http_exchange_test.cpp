@@ -230,6 +230,29 @@ class HttpExchangeTest : public QObject {
     QCOMPARE(e.exchange.stateCode(), int(StateClosed));
   }
 
+  // A proxy the route says cannot be reached is not tried: its reason is told once the start
+  // is over, unless a new start came first.
+  void tellsWhyTheProxyCannotBeReached() {
+    LoopbackServer proxy;
+    Exchange e;
+    const ProxyRoute unusable{"on", "127.0.0.1", 0,
+                              "The proxy port 70000 in Netskim.ini is not a port"};
+    e.exchange.start(unusable, ExchangeTarget::site("www.site.test", 80));
+    QVERIFY(!e.ended());
+    QVERIFY(waitUntil([&] { return e.ended(); }));
+    QCOMPARE(e.listener.failure->number, int(QAbstractSocket::ProxyConnectionRefusedError));
+    QCOMPARE(e.listener.failure->description,
+             QStringLiteral("The proxy port 70000 in Netskim.ini is not a port"));
+    QCOMPARE(e.exchange.stateCode(), int(StateClosed));
+    QCOMPARE(proxy.connections(), 0);
+
+    Exchange again;
+    again.exchange.start(unusable, ExchangeTarget::site("www.site.test", 80));
+    QVERIFY(again.run(proxy, "www.site.test", true));
+    QVERIFY2(!again.listener.failure, qPrintable(again.listener.failure->description));
+    QVERIFY(again.listener.body);
+  }
+
   void namesTheProxyThatClosedWithoutAnAnswer() {
     LoopbackServer proxy;
     Reply nothing;

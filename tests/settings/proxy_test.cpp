@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTcpSocket>
 #include <QToolBar>
 
 #include <cerrno>
@@ -255,9 +256,9 @@ class ProxyTest : public QObject {
     QVERIFY(!t.window->proxySettings().enabled);
   }
 
-  // A port the proxy cannot have is noted beside the box as it is typed; OK stores it all the
-  // same, as typed, and the window holds it as 0.
-  void notesAPortOutsideOneTo65535AndStoresItAsTyped_data() {
+  // A port the proxy cannot have is noted beside the box as it is typed; OK says so too and
+  // keeps the dialog open, storing nothing. A port is stored as typed.
+  void notesAPortOutsideOneTo65535AndOkKeepsIt_data() {
     QTest::addColumn<QString>("port");
     QTest::addColumn<bool>("noted");
     QTest::newRow("above the highest port") << "70000" << true;
@@ -269,11 +270,13 @@ class ProxyTest : public QObject {
     QTest::newRow("digits and then letters") << "8080x" << false;
   }
 
-  void notesAPortOutsideOneTo65535AndStoresItAsTyped() {
+  void notesAPortOutsideOneTo65535AndOkKeepsIt() {
     QFETCH(QString, port);
     QFETCH(bool, noted);
     TestWindow t;
     QVERIFY(actOnProxyDialog(t, [&](ProxyDialog& d) {
+      QApplication::setActiveWindow(&d);
+      QVERIFY(QTest::qWaitForWindowActive(&d));
       QVERIFY(!d.portNote->isVisible());
       d.proxyEnabledBox->setChecked(true);
       type(d.hostBox, "127.0.0.1");
@@ -282,10 +285,48 @@ class ProxyTest : public QObject {
       QCOMPARE(d.portNote->isVisible(), noted);
       QCOMPARE(d.size(), size);
       QTest::mouseClick(d.okButton, Qt::LeftButton);
+      QCOMPARE(d.isVisible(), noted);
+      if (!noted) return;
+      QCOMPARE(t.messages.texts(),
+               QStringList({"The proxy port " + port + " is not a port from 1 to 65535"}));
+      QVERIFY(!QFile::exists(settingsFile(t)));
+      // The box has the keyboard, its text chosen, for the port to be typed again.
+      QCOMPARE(QApplication::focusWidget(), d.portBox);
+      QCOMPARE(d.portBox->selectedText(), port);
+      type(d.portBox, serverPort(t));
+      QTest::mouseClick(d.okButton, Qt::LeftButton);
+      QVERIFY(!d.isVisible());
     }));
-    QVERIFY(t.messages.shown.isEmpty());
-    expectStored(t, "on", "127.0.0.1", port);
-    if (noted) QCOMPARE(t.window->proxySettings().port, uint16_t{0});
+    expectStored(t, "on", "127.0.0.1", noted ? serverPort(t) : port);
+    QVERIFY(t.window->proxySettings().enabled);
+  }
+
+  // An older file's port that is no port is told at the search as what it is, and nothing is
+  // asked of port 0.
+  void aStoredPortThatIsNoPortIsToldAtTheSearch_data() {
+    QTest::addColumn<QByteArray>("port");
+    QTest::newRow("above the highest port") << QByteArray("70000");
+    QTest::newRow("not a number") << QByteArray("proxy");
+    QTest::newRow("zero") << QByteArray("0");
+  }
+
+  void aStoredPortThatIsNoPortIsToldAtTheSearch() {
+    QFETCH(QByteArray, port);
+    TestWindow t;
+    writeSettings(t, storedProxy("on", "127.0.0.1", port));
+    t.restart();
+    QVERIFY(t.window->proxySettings().enabled);
+    SearchPage* page = t.window->pages().front();
+    page->findChild<QLineEdit*>("Text1")->setText("library");
+    page->searchButton()->click();
+    QTRY_COMPARE(t.messages.texts(),
+                 QStringList({"Error occurred.\r\nError #: " +
+                              QString::number(QAbstractSocket::ProxyConnectionRefusedError) +
+                              "\r\nThe proxy port " + QString::fromLatin1(port) +
+                              " in Netskim.ini is not a port"}));
+    QTRY_VERIFY(page->searchButton()->isEnabled());
+    QCOMPARE(page->exchange().stateCode(), 0);
+    QCOMPARE(t.server.connections(), 0);
   }
 
   void untickingAndOkStoresOffAndTheNextExchangeGoesDirect() {

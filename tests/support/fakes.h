@@ -47,13 +47,14 @@ class FakeMessageBoxes : public MessageBoxes {
 
 class FakeUrlOpener : public UrlOpener {
  public:
-  bool open(const QString& address) override {
+  void open(const QString& address, FailureHandler failed) override {
     opened << address;
-    return desktopOpens;
+    if (!desktopOpens) failed(failureReason);
   }
   QStringList opened;
-  // What the desktop says when asked to open an address.
+  // Whether the desktop's opener opens an address, and its reason when it does not.
   bool desktopOpens = true;
+  QString failureReason = QStringLiteral("xdg-open: no method available (exit code 3)");
 };
 
 // A plain widget that remembers where it was sent.

@@ -29,8 +29,13 @@ Services TestWindow::services() {
     ++viewersMade;
     return make(parent);
   };
-  Services seams{messages, urls, counted, endpoints, directory.path().toStdString(),
-                 directory.path().toStdString(), helpPageLocations};
+  Services seams{messages,
+                 opener ? *opener : urls,
+                 counted,
+                 endpoints,
+                 directory.path().toStdString(),
+                 directory.path().toStdString(),
+                 helpPageLocations};
   seams.registry = registry;
   // Secure pages come from the tests' own TLS servers.
   seams.trustedCertificates = TlsServer::testAuthority();

@@ -39,6 +39,8 @@ struct TestWindow {
 
   FakeMessageBoxes messages;
   FakeUrlOpener urls;
+  // The opener the window hands addresses to when not the fake (a restart() takes it).
+  UrlOpener* opener = nullptr;
   QTemporaryDir directory;
   LoopbackServer server;
   // Every site host is the loopback server; a restart() takes changes made here.

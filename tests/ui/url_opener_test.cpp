@@ -1,7 +1,9 @@
 // What reaches the desktop from a page: web and FTP addresses only, and a word when the desktop
-// could not open one.
+// could not open one, with the reason its opener gave, told when the opener ends.
+#include "fake_desktop_opener.h"
 #include "fakes.h"
 #include "test_main.h"
+#include "ui/desktop_url_opener.h"
 #include "ui/url_opener.h"
 
 using namespace netskim;
@@ -53,9 +55,52 @@ class UrlOpenerTest : public QObject {
     openPageAddress(urls, messages, nullptr, QStringLiteral("https://dl.test/a.zip"));
     openOwnAddress(urls, messages, nullptr, QStringLiteral("mailto:author@netskim.test"));
     QCOMPARE(urls.opened, QStringList({"https://dl.test/a.zip", "mailto:author@netskim.test"}));
-    QCOMPARE(messages.texts(), QStringList({"The desktop could not open https://dl.test/a.zip",
-                                            "The desktop could not open "
-                                            "mailto:author@netskim.test"}));
+    const QString reason = "\r\n" + urls.failureReason;
+    QCOMPARE(messages.texts(),
+             QStringList({"The desktop could not open https://dl.test/a.zip" + reason,
+                          "The desktop could not open mailto:author@netskim.test" + reason}));
+  }
+
+  // The desktop's opener is a process of its own: open() returns while it runs, and its
+  // reason is told once it has ended.
+  void tellsTheOpenersReasonWhenItEnds() {
+    FakeDesktopOpener fake(QStringLiteral(R"(while [ ! -e "$0.go" ]; do sleep 0.02; done
+echo "xdg-open: no method available for opening '$1'" >&2
+exit 3)"));
+    DesktopUrlOpener urls;
+    QStringList reasons;
+    urls.open(QStringLiteral("http://dl.test/a b.zip"),
+              [&](const QString& reason) { reasons << reason; });
+    QCOMPARE(urls.running(), 1);
+    QVERIFY(reasons.isEmpty());
+    fake.letEnd();
+    QTRY_COMPARE(reasons, QStringList({"xdg-open: no method available for opening "
+                                       "'http://dl.test/a%20b.zip' (exit code 3)"}));
+    QCOMPARE(fake.arguments(), QStringList({"http://dl.test/a%20b.zip"}));
+  }
+
+  void readsTheOpenersExitStatus_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("reasons");
+    QTest::newRow("opened") << "exit 0" << QStringList();
+    QTest::newRow("silent failure")
+        << "exit 4" << QStringList({"xdg-open: the action failed (exit code 4)"});
+    QTest::newRow("last line said")
+        << "echo first >&2; echo 'no browser' >&2; echo >&2; exit 3"
+        << QStringList({"no browser (exit code 3)"});
+    QTest::newRow("killed") << "kill -9 $$"
+                            << QStringList({"xdg-open stopped before it had opened it"});
+  }
+
+  void readsTheOpenersExitStatus() {
+    QFETCH(QString, script);
+    QFETCH(QStringList, reasons);
+    FakeDesktopOpener fake(script);
+    DesktopUrlOpener urls;
+    QStringList told;
+    urls.open(QStringLiteral("https://dl.test/"), [&](const QString& reason) { told << reason; });
+    QTRY_COMPARE(urls.running(), 0);
+    QCOMPARE(told, reasons);
   }
 };
 

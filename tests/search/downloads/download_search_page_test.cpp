@@ -367,7 +367,9 @@ class DownloadSearchTest : public QObject {
     doubleClickRow(named<QTreeWidget>(t.page, "ListView3"), 0);
     QVERIFY(waitUntil([&] { return !t.messages.shown.isEmpty(); }));
     QCOMPARE(t.urls.opened, QStringList({"http://dl.test/1.zip"}));
-    QCOMPARE(t.messages.texts(), QStringList({"The desktop could not open http://dl.test/1.zip"}));
+    QCOMPARE(t.messages.texts(),
+             QStringList({"The desktop could not open http://dl.test/1.zip\r\n" +
+                          t.urls.failureReason}));
   }
 
   void anErrorWhileResolvingTakesTheWaitWindowAwayFirst() {

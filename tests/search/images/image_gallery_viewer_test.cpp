@@ -12,6 +12,10 @@
 #include "tools/demo-sites/image_results_page.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QImage>
+#include <QPointer>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -97,12 +101,13 @@ int thumbnailRequests(const LoopbackServer& server, const QByteArray& name) {
 }
 
 // The picture window a gallery link opened, if one is shown.
-QWebEngineView* pictureWindow() {
+QWidget* pictureWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* opened = qobject_cast<QWebEngineView*>(w); opened && opened->isVisible())
-      return opened;
+    if (w->objectName() == "PictureWindow" && w->isVisible()) return w;
   return nullptr;
 }
+
+QWebEngineView* pictureView(QWidget* window) { return window->findChild<QWebEngineView*>(); }
 
 // A settings file beside the pages, as a program in a folder of its own keeps it.
 void writeSettings(const QString& directory) {
@@ -241,15 +246,18 @@ class ImageGalleryViewerTest : public QObject {
       return false;
     }, 20000));
     QVERIFY(waitUntil([&] { return pictureWindow() != nullptr; }, 20000));
-    QWebEngineView* window = pictureWindow();
+    QWidget* window = pictureWindow();
     const auto closeWindow = qScopeGuard([window] { window->close(); });
-    QCOMPARE(window->windowTitle(), QStringLiteral("http://images.gallery.test/pictures/e1.svg"));
+    QVERIFY(waitUntil([&] {
+      return window->windowTitle().startsWith("1 of 1") &&
+             window->windowTitle().endsWith(" - http://images.gallery.test/pictures/e1.svg");
+    }));
     // What the window shows, once its own page is in, is one picture of that address. A script
     // asked of a page about to be replaced may never answer: it is asked again.
     const QString picture1 = QStringLiteral("1 http://images.gallery.test/pictures/e1.svg 0");
     QVERIFY(waitUntil([&] {
       QVariant shown;
-      window->page()->runJavaScript(
+      pictureView(window)->page()->runJavaScript(
           "document.images.length + ' ' + (document.images[0] || {}).src + ' ' + "
           "document.scripts.length",
           QWebEngineScript::ApplicationWorld, [&](const QVariant& v) { shown = v; });
@@ -259,7 +267,7 @@ class ImageGalleryViewerTest : public QObject {
     }, 60000));
     // Time for a script to have asked, had one run: the page asks for the picture again.
     const int before = t.server.requests().size();
-    window->page()->triggerAction(QWebEnginePage::Reload);
+    pictureView(window)->page()->triggerAction(QWebEnginePage::Reload);
     QVERIFY(t.server.waitForRequests(before + 1, 20000));
     for (const QByteArray& request : t.server.requests()) QVERIFY(!request.contains("ran-script"));
   }
@@ -271,18 +279,74 @@ class ImageGalleryViewerTest : public QObject {
     t.server.defaultReply = page(demo::thumbnailPicture("card"), "image/svg+xml");
     search(t, "pictures");
     QVERIFY(waitUntil([&] { return loadedPictures(t, "d") == 2; }, 20000));
-    const auto windowOfItsOwn = []() -> QWebEngineView* {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* opened = qobject_cast<QWebEngineView*>(w); opened && opened->isVisible())
-          return opened;
-      return nullptr;
-    };
-    QVERIFY(!windowOfItsOwn());
+    QVERIFY(!pictureWindow());
     evaluate(t, "window.frames[0].document.links[1].click()");
-    QVERIFY(waitUntil([&] { return windowOfItsOwn() != nullptr; }, 10000));
+    QVERIFY(waitUntil([&] { return pictureWindow() != nullptr; }, 10000));
     const QString address = QStringLiteral("http://images.gallery.test/pictures/d2.svg");
-    QVERIFY(waitUntil([&] { return windowOfItsOwn()->windowTitle() == address; }, 10000));
-    windowOfItsOwn()->close();
+    QVERIFY(waitUntil([&] { return pictureWindow()->windowTitle().endsWith(address); }, 10000));
+    pictureWindow()->close();
+  }
+
+  // The picture window from the keyboard: it says which of the gallery's pictures it shows,
+  // and once it is in its size and type; Left and Right (and the buttons) step through the
+  // gallery's page, Esc and Ctrl+W close it.
+  void thePictureWindowStepsThroughTheGallery() {
+    TestWindow t(true);
+    startThroughProxy(t, t.server);
+    t.server.queue(page(demo::imageResultsPage(pictures("f", 3), "3", "0.1", kImageHost)));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(30, 20, QImage::Format_RGB32).save(&buffer, "PNG");
+    t.server.defaultReply = page(png.toStdString(), "image/png");
+    search(t, "pictures");
+    QVERIFY(waitUntil([&] { return loadedPictures(t, "f") == 3; }, 20000));
+    evaluate(t, "window.frames[0].document.links[1].click()");
+    QVERIFY(waitUntil([&] { return pictureWindow() != nullptr; }, 10000));
+    QWidget* window = pictureWindow();
+    QPointer<QWidget> open(window);
+    const auto closeWindow = qScopeGuard([open] { if (open) open->close(); });
+    const auto titled = [&](int which) {
+      const QString title = QStringLiteral("%1 of 3 - 30 x 20 PNG - "
+                                           "http://images.gallery.test/pictures/f%1.svg")
+                                .arg(which);
+      return waitUntil([&] { return window->windowTitle() == title; }, 20000);
+    };
+    QVERIFY2(titled(2), qPrintable(window->windowTitle()));
+    auto* previous = window->findChild<QPushButton*>("previousButton");
+    auto* next = window->findChild<QPushButton*>("nextButton");
+    QVERIFY(previous->isEnabled() && next->isEnabled());
+    // The keys reach the window where the browser's view has the keyboard.
+    QWidget* keys = pictureView(window)->focusProxy() ? pictureView(window)->focusProxy()
+                                                      : pictureView(window);
+    QTest::keyClick(keys, Qt::Key_Right);
+    QVERIFY2(titled(3), qPrintable(window->windowTitle()));
+    QVERIFY(!next->isEnabled());
+    QTest::keyClick(keys, Qt::Key_Right);
+    QVERIFY(titled(3));
+    QTest::keyClick(keys, Qt::Key_Left);
+    QVERIFY(titled(2));
+    previous->click();
+    QVERIFY(titled(1));
+    QVERIFY(!previous->isEnabled());
+    next->click();
+    QVERIFY(titled(2));
+    // A focused button does its work on Enter and on Space.
+    next->setFocus();
+    QTest::keyClick(next, Qt::Key_Return);
+    QVERIFY(titled(3));
+    previous->setFocus();
+    QTest::keyClick(previous, Qt::Key_Space);
+    QVERIFY(titled(2));
+    QTest::keyClick(keys, Qt::Key_Escape);
+    QVERIFY(waitUntil([&] { return open.isNull(); }));
+
+    evaluate(t, "window.frames[0].document.links[0].click()");
+    QVERIFY(waitUntil([&] { return pictureWindow() != nullptr; }, 10000));
+    open = pictureWindow();
+    QVERIFY(waitUntil([&] { return open->windowTitle().startsWith("1 of 3 - "); }, 20000));
+    QTest::keyClick(open->findChild<QPushButton*>("nextButton"), Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(waitUntil([&] { return open.isNull(); }));
   }
 };
 

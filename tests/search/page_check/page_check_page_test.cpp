@@ -413,6 +413,74 @@ class PageCheckPageTest : public QObject {
     QCOMPARE(t.messages.shown.size(), 1);
   }
 
+  // A change of mode, by the keyboard in the mode list, checks the fetched text again: the
+  // rows of the mode now chosen, no new request.
+  void aChangeOfModeChecksTheTextAgain_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("any to all") << 0 << int(Qt::Key_Down)
+                                << QStringList({"Not all keywords are found in this page|"});
+    QTest::newRow("all to exact") << 1 << int(Qt::Key_Down)
+                                  << QStringList({"Keyword/s not found in this page|"});
+    QTest::newRow("exact to all") << 2 << int(Qt::Key_Up)
+                                  << QStringList({"Not all keywords are found in this page|"});
+    QTest::newRow("all to any") << 1 << int(Qt::Key_Up)
+                                << QStringList({"cat|Not Found", "dog|Found"});
+  }
+
+  void aChangeOfModeChecksTheTextAgain() {
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(QStringList, expected);
+    Fixture t;
+    showWindow(t);
+    t.server.queue(page(kPetsPage));
+    check(t, "localhost/page.html", "Cat DOG", from);
+    QVERIFY(!rows(t).isEmpty());
+    auto* mode = named<QComboBox>(t.page, "Combo1");
+    mode->setFocus();
+    QTest::keyClick(mode, Qt::Key(key));
+    QTRY_COMPARE(rows(t), expected);
+    QVERIFY(waitUntil([&] { return !t.page->checksOutstanding(); }));
+    QCOMPARE(t.server.requests().size(), 1);
+    QVERIFY(named<QPushButton>(t.page, "Command2")->isEnabled());
+    QCOMPARE(t.window->statusPanels->activity(), QString());
+  }
+
+  // A change while the page is still cleaned is not lost: the text is checked again.
+  void aChangeOfModeWhileTheCheckRunsIsNotLost() {
+    Fixture t;
+    showWindow(t);
+    HeldCleaning held;
+    startHeldCheck(t, held, kPetsPage, "Cat DOG");
+    named<QComboBox>(t.page, "Combo1")->setCurrentIndex(1);
+    held.release();
+    QTRY_COMPARE(rows(t), QStringList({"Not all keywords are found in this page|"}));
+    QVERIFY(waitUntil([&] { return !t.page->checksOutstanding(); }));
+    QCOMPARE(t.server.requests().size(), 1);
+  }
+
+  // Enter in the mode list starts the check as the Search button does; Enter in the URL box
+  // moves on to the keywords.
+  void enterInTheModeListStartsTheCheck() {
+    Fixture t;
+    showWindow(t);
+    t.server.queue(page(kPetsPage));
+    auto* address = named<QLineEdit>(t.page, "Text4");
+    address->setText("localhost/page.html");
+    address->setFocus();
+    QTest::keyClick(address, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), named<QLineEdit>(t.page, "Text5"));
+    QCOMPARE(t.server.connections(), 0);
+    named<QLineEdit>(t.page, "Text5")->setText("dog");
+    auto* mode = named<QComboBox>(t.page, "Combo1");
+    mode->setFocus();
+    QTest::keyClick(mode, Qt::Key_Return);
+    QVERIFY(t.server.waitForRequests(1));
+    QTRY_COMPARE(rows(t), QStringList({"dog|Found"}));
+  }
+
   void aChunkedResultPageIsSearchedOnTheWebTab() {
     TestWindow t;
     std::vector<demo::Entry> found;
