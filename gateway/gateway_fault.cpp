@@ -9,6 +9,7 @@ QByteArray reasonPhrase(int status) {
   switch (status) {
     case 400: return "Bad Request";
     case 403: return "Forbidden";
+    case 404: return "Not Found";
     case 504: return "Gateway Timeout";
     default: return "Bad Gateway";
   }

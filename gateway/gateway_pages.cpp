@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 
@@ -78,7 +79,14 @@ std::string fileNameOf(const InstanceResult& result) {
 
 long long shownCount(const ResultSlice& slice, long long firstShown, std::size_t rowsPerPage) {
   const long long shown = firstShown + static_cast<long long>(slice.results.size());
-  if (slice.numberOfResults && *slice.numberOfResults >= shown) return *slice.numberOfResults;
+  if (slice.numberOfResults && *slice.numberOfResults >= shown) {
+    // An estimate beyond what the next request can read would offer pages that never come:
+    // then the whole pages it can read, and no fewer than were shown.
+    const auto rows = static_cast<long long>(rowsPerPage);
+    if (!slice.reachable || *slice.reachable >= *slice.numberOfResults || rows <= 0)
+      return *slice.numberOfResults;
+    return std::max(shown, *slice.reachable / rows * rows);
+  }
   return slice.mayHaveMore ? shown + static_cast<long long>(rowsPerPage) : shown;
 }
 

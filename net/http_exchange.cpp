@@ -85,6 +85,7 @@ void HttpExchange::start(const ProxyRoute& route, const ExchangeTarget& target) 
   proxy_ = viaProxy_ ? QString::fromLatin1(route.host) + QLatin1Char(':') +
                            QString::number(route.port)
                      : QString();
+  answersFor_ = QString::fromStdString(route.answersFor);
   running_ = true;
   if (viaProxy_) {
     phase_ = target.secure ? Phase::Tunnel : Phase::Response;
@@ -235,9 +236,11 @@ void HttpExchange::onDisconnected() {
     // Inside a tunnel the answer is the site's own.
     if (viaProxy_ && !target_.secure) {
       if (const std::optional<ProxyFailure> failure = proxyFailure(headers)) {
+        const QString reason = QString::fromUtf8(failure->reason());
         fail(QAbstractSocket::ProxyProtocolError,
-             QStringLiteral("The proxy could not complete the request: %1")
-                 .arg(QString::fromUtf8(failure->reason())));
+             answersFor_.isEmpty()
+                 ? QStringLiteral("The proxy could not complete the request: %1").arg(reason)
+                 : QStringLiteral("%1: %2").arg(answersFor_, reason));
         return;
       }
     }

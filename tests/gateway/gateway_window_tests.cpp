@@ -130,7 +130,7 @@ class GatewayWindowTest : public QObject {
  private slots:
   // Thirty rows from two pages of the instance; without its estimate the count offers the
   // next page, which reads on where the first stopped; with an estimate the count is the
-  // instance's.
+  // instance's, as far as the gateway can read.
   void webTabFillsItsRowsFromTheInstancesPages() {
     Live live;
     live.instance.answer("general", 1, {200, FakeInstance::results("web", 1, 20, 0)});
@@ -157,12 +157,32 @@ class GatewayWindowTest : public QObject {
     QCOMPARE(live.instance.searches.mid(2), QStringList({"general 3 live search"}));
     QCOMPARE(named<QLabel>(&page, "Label3")->text(), QStringLiteral("35"));
 
+    // An estimate the next request can reach is the count.
+    live.instance.answer("general", 1, {200, FakeInstance::results("near", 1, 20, 40)});
+    live.instance.answer("general", 2, {200, FakeInstance::results("near", 21, 20, 40)});
+    named<QLineEdit>(&page, "Text1")->setText("near");
+    live.search(page);
+    QCOMPARE(named<QTreeWidget>(&page, "ListView1")->topLevelItemCount(), 30);
+    QCOMPARE(named<QLabel>(&page, "Label3")->text(), QStringLiteral("40"));
+
+    // One beyond it offers the whole pages it can read: 40 results at hand and five pages of
+    // 20 more are 140, four pages of 30.
+    for (int i = 1; i <= 2; ++i) {
+      live.instance.answer("general", i,
+                           {200, FakeInstance::results("far", i * 20 - 19, 20, 1234567)});
+    }
+    named<QLineEdit>(&page, "Text1")->setText("far");
+    live.search(page);
+    QCOMPARE(named<QTreeWidget>(&page, "ListView1")->topLevelItemCount(), 30);
+    QCOMPARE(named<QLabel>(&page, "Label3")->text(), QStringLiteral("120"));
+
+    // One that the instance's pages end short of is not promised.
     live.instance.answer("general", 1, {200, FakeInstance::results("other", 1, 5, 1234567)});
     live.instance.answer("general", 2, {200, FakeInstance::results("other", 6, 0, 1234567)});
     named<QLineEdit>(&page, "Text1")->setText("other");
     live.search(page);
     QCOMPARE(named<QTreeWidget>(&page, "ListView1")->topLevelItemCount(), 5);
-    QCOMPARE(named<QLabel>(&page, "Label3")->text(), QStringLiteral("1,234,567"));
+    QCOMPARE(named<QLabel>(&page, "Label3")->text(), QStringLiteral("5"));
   }
 
   // Ten images with ids; the viewer's requests for a thumbnail and a picture are answered

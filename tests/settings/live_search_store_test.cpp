@@ -62,7 +62,11 @@ TEST_F(LiveSearchStoreTest, ALongerAddressIsNotWritten) {
 struct StoredCase {
   const char* name;
   std::string content;  // of the settings file; none without it
-  LiveSearchStore::Stored expected;
+  struct {
+    std::string address;
+    bool tooLong = false;
+    std::string readError;
+  } expected;
 };
 
 class StoredCases : public LiveSearchStoreTest,
