@@ -104,6 +104,11 @@ std::string webPage(const sites::SiteBrand& brand, const ResultSlice& slice,
   layout.firstNumber = static_cast<int>(start + 1);
   layout.total = shownCount(slice, start, sites::kWebResultsPerPage);
   layout.countText = sites::withThousandsSeparators(layout.total);
+  // Without the instance's estimate the count is what came and one page more.
+  if (!slice.numberOfResults && slice.mayHaveMore) {
+    layout.cameSoFar = sites::withThousandsSeparators(
+        start + static_cast<long long>(slice.results.size()));
+  }
   layout.timeText = secondsText(slice.seconds);
   return sites::writeWebPage(layout);
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSlider>
 #include <QTcpSocket>
 #include <QTreeWidget>
 #include <memory>
@@ -144,7 +145,10 @@ class GatewayWindowTest : public QObject {
     QCOMPARE(named<QTreeWidget>(&page, "ListView1")->topLevelItem(0)->text(0),
              QStringLiteral("http://web.test/1"));
     QVERIFY(rowText(named<QTreeWidget>(&page, "ListView1"), 29).contains("web 30"));
-    QCOMPARE(named<QLabel>(&page, "Label3")->text(), QStringLiteral("60"));
+    // No estimate: the count says that it is what came so far, and offers a page more.
+    QCOMPARE(named<QLabel>(&page, "Label3")->text(), QStringLiteral("30 so far"));
+    QVERIFY(named<QSlider>(&page, "Slider1")->isEnabled());
+    QCOMPARE(named<QSlider>(&page, "Slider1")->maximum(), 2);
     QVERIFY(!live.errorShown());
 
     // The next page reads on from the pages already read: only page 3 is new, and it ends
