@@ -796,6 +796,49 @@ class GatewayWindowTest : public QObject {
              QSize(100, 75));
   }
 
+  // A picture the gateway does not pass on is its fault, told as a proxy tells it, whose body
+  // is a drawing of the thumbnail's box with the reason in a few words, for the gallery's
+  // cell; the log keeps the detail.
+  void aRefusedPictureIsDrawnWithItsReason() {
+    Live live;
+    live.instance.picture("page", {200, "<html>no picture</html>", "text/html"});
+    live.instance.picture("huge", {200, QByteArray::fromStdString(jpegHeader({5200, 5200})),
+                                   "image/jpeg"});
+    live.instance.picture("gone", {404, "gone", "text/plain"});
+    const auto pictures = [&](QJsonObject& result, int i) {
+      if (i == 1) result["thumbnail_src"] = QStringLiteral("http://10.0.0.1/private.png");
+      if (i == 2) result["thumbnail_src"] = live.instance.pictureAddress("page");
+      if (i == 3) result["img_src"] = live.instance.pictureAddress("huge");
+      if (i == 4) result["thumbnail_src"] = live.instance.pictureAddress("gone");
+    };
+    live.instance.answer("images", 1, {200, FakeInstance::results("pic", 1, 4, 0, pictures)});
+    live.t.showImageTab();
+    ImageSearchPage& page = live.t.page<ImageSearchPage>();
+    named<QLineEdit>(&page, "Text7")->setText("cats");
+    live.search(page);
+    QCOMPARE(page.thumbnails().size(), std::size_t(4));
+    QStringList reasons;
+    for (const Thumbnail& shown : page.thumbnails()) {
+      const QByteArray answer =
+          askGateway(live.gateway->port(), QByteArray::fromStdString(shown.thumbnailAddress));
+      QVERIFY2(answer.startsWith("HTTP/1.1 502 Bad Gateway\r\nProxy-Status: netskim-gateway; "),
+               answer.left(300).constData());
+      QVERIFY(answer.contains("\r\nContent-Type: image/svg+xml\r\n"));
+      const QByteArray body = answer.mid(answer.indexOf("\r\n\r\n") + 4);
+      QVERIFY2(body.startsWith("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" "
+                               "height=\"75\">"),
+               body.constData());
+      static const QRegularExpression text(">([^<]+)</text>");
+      QStringList lines;
+      for (QRegularExpressionMatchIterator each = text.globalMatch(QString::fromUtf8(body));
+           each.hasNext();)
+        lines << each.next().captured(1);
+      reasons << lines.join(' ');
+    }
+    QCOMPARE(reasons, QStringList({"Refused: private address", "Refused: not a picture",
+                                   "Refused: too large", "No picture: status 404"}));
+  }
+
   // The download tab lists "&" as "&", as the web and file tabs do.
   void theDownloadTabListsAnAmpersandAsIs() {
     Live live;
