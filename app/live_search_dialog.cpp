@@ -70,8 +70,7 @@ LiveSearchDialog::LiveSearchDialog(LiveSearch& live, MessageBoxes& messages, QWi
                       "aboutLiveSearch");
   about->setWordWrap(true);
   about->setTextFormat(Qt::PlainText);
-  addressLabel =
-      named(new QLabel(QStringLiteral("&Instance addresses:"), this), "addressLabel");
+  addressLabel = named(new QLabel(QStringLiteral("&Instance address:"), this), "addressLabel");
   addressBox = named(new QLineEdit(this), "addressBox");
   addressLabel->setBuddy(addressBox);
   addressBox->setMinimumWidth(320);
