@@ -194,6 +194,7 @@ void LiveSearch::answered(const QUrl& instance, const std::vector<QUrl>& before)
   if (!answeredPanel_) return;
   if (before.empty()) {
     answeredPanel_->clear();
+    answeredPanel_->setAccessibleName(QString());
     return;
   }
   QStringList others;

@@ -104,8 +104,9 @@ Fetcher::Fetcher(AddressPolicy reachable, QObject* parent)
 
 void Fetcher::useRoute(const ProxyRoute& route) {
   viaProxy_ = route.viaProxy();
-  proxy_ = viaProxy_ ? QStringLiteral("%1:%2").arg(QString::fromStdString(route.host)).arg(route.port)
-                     : QString();
+  proxy_ = viaProxy_
+               ? QStringLiteral("%1:%2").arg(QString::fromStdString(route.host)).arg(route.port)
+               : QString();
   network_.setProxy(viaProxy_ ? QNetworkProxy(QNetworkProxy::HttpProxy,
                                                QString::fromStdString(route.host), route.port)
                               : QNetworkProxy(QNetworkProxy::NoProxy));

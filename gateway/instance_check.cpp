@@ -65,13 +65,22 @@ QString proxyRefused(const QString& proxy, int status, const QString& words) {
   return words.isEmpty() ? text : text + QStringLiteral(": ") + words;
 }
 
-// A refusal through the proxy is the proxy's when its Proxy-Status says that it failed, or
-// when it refuses the instance's front page as well; the instance's own otherwise.
+// A refusal through the proxy is the proxy's when its Proxy-Status says that it failed, when
+// it asks for a sign-in (407), or when a 403 comes for the instance's front page as well; the
+// instance's own otherwise.
 void whoRefused(const QUrl& instance, Fetcher& fetcher, const FetchLimits& limits,
                 const Fetched& refused, std::function<void(InstanceCheck)> done) {
   if (const std::optional<ProxyFailure> failure = proxyFailureOf(refused)) {
     done(notAnswering(proxyRefused(fetcher.proxy(), refused.status,
                                    shownWords(QString::fromStdString(failure->reason())))));
+    return;
+  }
+  if (refused.status == 407) {
+    done(notAnswering(proxyRefused(fetcher.proxy(), refused.status, titleOf(refused.body))));
+    return;
+  }
+  if (refused.status != 403) {
+    done(notAnswering(whyNot(refused)));
     return;
   }
   const QUrl front = instance.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);

@@ -465,8 +465,9 @@ class LiveSearchTest : public QObject {
     named<QLineEdit>(&images, "Text7")->setText("live");
     live.search(images);
     QCOMPARE(images.thumbnails().size(), std::size_t(2));
-    const ProxyRoute viaGateway{"on", "127.0.0.1", gateway->port(),
-                                "The search instance " + live.instance.url().toString().toStdString()};
+    const ProxyRoute viaGateway{
+        "on", "127.0.0.1", gateway->port(),
+        "The search instance " + live.instance.url().toString().toStdString()};
     QVERIFY(live.t.viewer()->routes.back() == viaGateway);
     // The viewer asks the gateway for a thumbnail as it does.
     QVERIFY(askGateway(gateway->port(),

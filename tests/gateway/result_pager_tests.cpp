@@ -178,7 +178,8 @@ class ResultPagerTest : public QObject {
   void aFailedInstanceIsPassedOverForFiveMinutes() {
     FakeInstance limited;
     FakeInstance answering;
-    const QUrl stopped(QStringLiteral("http://127.0.0.1:%1/").arg(netskim::test::closedLoopbackPort()));
+    const QUrl stopped(
+        QStringLiteral("http://127.0.0.1:%1/").arg(netskim::test::closedLoopbackPort()));
     limited.answer("general", 1, {429, "Too Many Requests", "text/plain"});
     answering.answer("general", 1, {200, FakeInstance::results("r", 1, 3, 0)});
     Fetcher fetcher{AddressPolicy::loopback()};
@@ -227,7 +228,8 @@ class ResultPagerTest : public QObject {
   void everyInstanceFailingNamesEach() {
     FakeInstance off;
     FakeInstance broken;
-    const QUrl stopped(QStringLiteral("http://127.0.0.1:%1/").arg(netskim::test::closedLoopbackPort()));
+    const QUrl stopped(
+        QStringLiteral("http://127.0.0.1:%1/").arg(netskim::test::closedLoopbackPort()));
     off.answer("general", 1, {403, "Forbidden", "text/html"});
     broken.answer("general", 1, {200, "<html>a page</html>", "text/html"});
     Fetcher fetcher{AddressPolicy::loopback()};

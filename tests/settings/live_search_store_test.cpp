@@ -169,7 +169,8 @@ TEST(LanguageCodes, AreTwoOrThreeLettersAndTheirParts) {
   for (const char* code : {"de", "en-US", "zh-Hant-TW", "gsw", "es-419", "all"})
     EXPECT_TRUE(isLanguageCode(code)) << code;
   for (const char* code : {"", "d", "deut", "de_DE", "de-", "-de", "de--US", "en-U", "d3",
-                           "en-ABCDEFGHI", "de US", "de&x=1", "en-US-abcdefgh-abcdefgh-abcdefgh-abcd"})
+                           "en-ABCDEFGHI", "de US", "de&x=1",
+                           "en-US-abcdefgh-abcdefgh-abcdefgh-abcd"})
     EXPECT_FALSE(isLanguageCode(code)) << code;
 }
 
