@@ -319,12 +319,16 @@ void ResultPager::finish(const std::shared_ptr<Pending>& pending) {
       search.exhausted ? size
                        : size + kPagesPerRequest * (size / std::max(search.pagesRead, 1));
   if (slice.results.empty()) slice.fault = pending->fault;
-  if (slice.results.empty() && slice.fault.empty() && pending->first > 0 && size > 0 &&
-      search.exhausted) {
-    // Past the instance's last result, which the tab shows rather than "nothing found".
+  if (slice.results.empty() && slice.fault.empty() && pending->first > 0 && size > 0) {
+    // Past the results there are, or past those read so far: the tab says so rather than
+    // that nothing was found.
     slice.fault = {404, "http_request_error",
-                   "The search instance has no more results: they end at result " +
-                       std::to_string(size) + ".",
+                   search.exhausted
+                       ? "The search instance has no more results: they end at result " +
+                             std::to_string(size) + "."
+                       : "The search instance's results are read five of its pages at a "
+                         "time, up to result " +
+                             std::to_string(size) + " so far: page on from there.",
                    0};
   }
   slice.seconds = static_cast<double>(pending->clock.elapsed()) / 1000.0;

@@ -294,6 +294,9 @@ class ResultPagerTest : public QObject {
     QCOMPARE(first.reachable, std::optional<long long>(30 + 5 * 10));
     ResultSlice last = t.slice("words", 270, 30);  // reads pages 4 to 8 only
     QVERIFY(last.results.empty());
+    QCOMPARE(QString::fromStdString(last.fault.details),
+             QStringLiteral("The search instance's results are read five of its pages at a "
+                            "time, up to result 80 so far: page on from there."));
     QCOMPARE(last.reachable, std::optional<long long>(80 + 5 * 10));
     // Each request reads five pages on, until page 30 gives nothing: the end.
     ResultSlice all;
