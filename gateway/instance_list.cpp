@@ -19,12 +19,12 @@ InstanceList::InstanceList(std::vector<QUrl> instances)
 std::vector<std::size_t> InstanceList::order() const {
   const long long now = clock_();
   std::vector<std::size_t> asked;
+  std::vector<std::size_t> skipped;
   for (std::size_t i = 0; i < instances_.size(); ++i) {
-    if (failedAt_[i] < 0 || now - failedAt_[i] >= kSkippedMs) asked.push_back(i);
+    const bool skip = failedAt_[i] >= 0 && now - failedAt_[i] < kSkippedMs;
+    (skip ? skipped : asked).push_back(i);
   }
-  if (asked.empty()) {
-    for (std::size_t i = 0; i < instances_.size(); ++i) asked.push_back(i);
-  }
+  asked.insert(asked.end(), skipped.begin(), skipped.end());
   return asked;
 }
 

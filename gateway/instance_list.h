@@ -1,7 +1,8 @@
 #pragma once
 // The instances a search may go to, in the user's order: a search goes to the first that
-// answers, and one that failed is passed over for the next five minutes, so that a dead or
-// rate-limited instance does not cost every search its time.
+// answers, and one that failed is passed over for the next five minutes (asked only when all
+// the others fail), so that a dead or rate-limited instance does not cost every search its
+// time.
 
 #include <QUrl>
 
@@ -25,8 +26,8 @@ class InstanceList {
   void setClock(Clock clock) { clock_ = std::move(clock); }
   const Clock& clock() const { return clock_; }
 
-  // The instances to ask, by index, in order: those not skipped now; all of them when every
-  // one is, rather than none.
+  // The instances to ask, by index, in order: those not skipped now, then those skipped, as
+  // a last resort rather than no answer.
   std::vector<std::size_t> order() const;
   // `index` failed now: it is skipped for kSkippedMs.
   void failed(std::size_t index);

@@ -236,7 +236,7 @@ void ResultPager::askInstance(const std::shared_ptr<Pending>& pending, int page,
 }
 
 GatewayFault ResultPager::noneAnswered(const std::vector<Failure>& failures) const {
-  if (failures.size() == 1) return failures.front().fault;
+  if (instances_.size() == 1) return failures.front().fault;
   GatewayFault fault = failures.back().fault;
   fault.receivedStatus = 0;
   fault.details = "No search instance answered.";

@@ -224,7 +224,7 @@ class ResultPagerTest : public QObject {
   }
 
   // When every instance fails, the fault names each with its reason; one instance alone
-  // is told as before.
+  // is told as before. Those skipped are asked when the others fail.
   void everyInstanceFailingNamesEach() {
     FakeInstance off;
     FakeInstance broken;
@@ -248,6 +248,14 @@ class ResultPagerTest : public QObject {
                  broken.url().toString() +
                  ": The search instance's answer could not be read: not JSON: illegal value "
                  "at offset 0.");
+
+    // Skipped as they all are now, each is still asked, rather than none, and named.
+    broken.answer("general", 1, {200, FakeInstance::results("r", 1, 2, 0)});
+    got.reset();
+    pager.slice("general", "y", 0, 2, {}, [&](ResultSlice s) { got = std::move(s); });
+    QVERIFY(waitUntil([&] { return got.has_value(); }, 10000));
+    QCOMPARE(titles(*got), QStringList({"r 1", "r 2"}));
+    QCOMPARE(off.searches, QStringList({"general 1 x", "general 1 y"}));
   }
 
   // Each option set goes with every page of a search; one at its default is not sent.
