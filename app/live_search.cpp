@@ -125,7 +125,7 @@ std::optional<QString> LiveSearch::loadAtStartUp() {
   for (const auto& [key, value] : stored.unreadable) {
     unreadable << QStringLiteral("The live search %1 in %2 cannot be read back: \"%3\"")
                       .arg(optionNotice(key), file,
-                           shownAddress(QString::fromUtf8(value).toHtmlEscaped()));
+                           shownAddress(QString::fromUtf8(value)));
   }
   const std::optional<QString> optionsTold =
       unreadable.isEmpty() ? std::nullopt

@@ -211,7 +211,10 @@ void LiveSearchDialog::accept() {
   const std::optional<std::vector<QUrl>> addresses =
       instanceAddresses(addressBox->text(), &refused);
   if (!addresses) {
-    messages_.show(this, MessageIcon::Information, kProductName, kNoAddress);
+    // Among several, the one that is none is named.
+    const bool several = refused != addressBox->text().trimmed();
+    messages_.show(this, MessageIcon::Information, kProductName,
+                   several ? kNoAddress + QStringLiteral(":\r\n") + refused : kNoAddress);
     return;
   }
   if (isTooLong(*addresses)) {

@@ -311,6 +311,18 @@ class LiveSearchTest : public QObject {
     }));
     QVERIFY(live.t.window->liveSearchAction->isChecked());
     QCOMPARE(settingsBytes(live.t), after);
+    // Among several, the one that is none is named.
+    live.t.messages.shown.clear();
+    QVERIFY(live.useDialog(address + " searx.test, gopher://x/", Qt::Key_Return,
+                           [&](LiveSearchDialog& d) {
+      QTest::keyClick(d.addressBox, Qt::Key_Return);
+      QVERIFY(d.isVisible());
+      QTest::keyClick(d.addressBox, Qt::Key_Escape);
+    }));
+    QCOMPARE(live.t.messages.texts(),
+             QStringList({"The address must be an http:// or https:// address of an instance, "
+                          "such as http://127.0.0.1:8888/:\r\ngopher://x/"}));
+    QCOMPARE(settingsBytes(live.t), after);
 
     // An empty address turns it off.
     QVERIFY(live.useDialog(QString()));
