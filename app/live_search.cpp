@@ -3,8 +3,12 @@
 #include "gateway/gateway_server.h"
 #include "settings/proxy_settings.h"
 #include "settings/site_route.h"
+#include "ui/status_panels.h"
 
 #include <QHostAddress>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QStringList>
 #include <cstdio>
 
 namespace netskim {
@@ -17,9 +21,10 @@ quint16 portOf(const QUrl& instance) {
 
 // The addresses the gateway may reach: public ones, and the instance the user named wherever
 // it stands (an instance on this machine or the local network is the usual case).
-gateway::AddressPolicy reachableFor(const QUrl& instance) {
+gateway::AddressPolicy reachableFor(const std::vector<QUrl>& instances) {
   gateway::AddressPolicy reachable;
-  reachable.allowName(instance.host(QUrl::FullyEncoded), portOf(instance));
+  for (const QUrl& instance : instances)
+    reachable.allowName(instance.host(QUrl::FullyEncoded), portOf(instance));
   return reachable;
 }
 
@@ -30,7 +35,54 @@ QString shownAddress(const QString& address) {
   return address.left(kShown) + QStringLiteral("...");
 }
 
+// Who the gateway's failures are told as: the instance, or the instances.
+std::string answersFor(const std::vector<QUrl>& instances) {
+  if (instances.size() == 1)
+    return "The search instance " + instances.front().toDisplayString().toStdString();
+  return "The search instances";
+}
+
+// The option's name and its default, for a stored value that cannot be read back.
+QString optionNotice(const std::string& key) {
+  if (key == "Language") return QStringLiteral("language (the instance's default is used)");
+  if (key == "TimeRange") return QStringLiteral("time range (any time is used)");
+  return QStringLiteral("safe search (the instance's default is used)");
+}
+
 }  // namespace
+
+std::optional<std::vector<QUrl>> instanceAddresses(const QString& typed, QString* refused) {
+  std::vector<QUrl> addresses;
+  static const QRegularExpression between(QStringLiteral("[\\s,]+"));
+  for (const QString& each : typed.split(between, Qt::SkipEmptyParts)) {
+    const std::optional<QUrl> address = instanceAddress(each);
+    if (!address || address->isEmpty()) {
+      if (refused) *refused = each;
+      return std::nullopt;
+    }
+    addresses.push_back(*address);
+  }
+  return addresses;
+}
+
+QString addressesText(const std::vector<QUrl>& instances) {
+  QStringList texts;
+  for (const QUrl& each : instances) texts << QString::fromUtf8(each.toEncoded());
+  return texts.join(QLatin1Char(' '));
+}
+
+gateway::SearchOptions searchOptionsOf(const LiveSearchOptions& options) {
+  gateway::SearchOptions sent;
+  sent.language = options.language;
+  sent.timeRange = std::string(timeRangeWord(options.timeRange));
+  switch (options.safeSearch) {
+    case LiveSearchOptions::SafeSearch::InstanceDefault: break;
+    case LiveSearchOptions::SafeSearch::Off: sent.safeSearch = 0; break;
+    case LiveSearchOptions::SafeSearch::Moderate: sent.safeSearch = 1; break;
+    case LiveSearchOptions::SafeSearch::Strict: sent.safeSearch = 2; break;
+  }
+  return sent;
+}
 
 std::optional<QUrl> instanceAddress(const QString& typed) {
   QString text = typed.trimmed();
@@ -68,55 +120,127 @@ std::optional<QString> LiveSearch::loadAtStartUp() {
                .arg(file, QString::fromStdString(stored.readError)) +
            off;
   }
-  if (stored.address.empty()) return std::nullopt;
+  options_ = stored.options;
+  QStringList unreadable;
+  for (const auto& [key, value] : stored.unreadable) {
+    unreadable << QStringLiteral("The live search %1 in %2 cannot be read back: \"%3\"")
+                      .arg(optionNotice(key), file,
+                           shownAddress(QString::fromUtf8(value)));
+  }
+  const std::optional<QString> optionsTold =
+      unreadable.isEmpty() ? std::nullopt
+                           : std::optional<QString>(unreadable.join(QStringLiteral("\r\n")));
+  if (stored.address.empty()) return optionsTold;
   const QString address = QString::fromLatin1(stored.address);
+  std::optional<QString> told;
   if (stored.tooLong) {
-    return QStringLiteral("The live search address in %1 is longer than the %2 characters that "
+    told = QStringLiteral("The live search address in %1 is longer than the %2 characters that "
                           "live search keeps:\r\n%3")
                .arg(file, QString::number(kLongestInstanceAddress), shownAddress(address)) +
            off;
-  }
-  const std::optional<QUrl> usable = instanceAddress(address);
-  if (!usable || usable->isEmpty()) {
-    return QStringLiteral("The live search address in %1 is no http:// or https:// address of "
+  } else if (const std::optional<std::vector<QUrl>> usable = instanceAddresses(address);
+             !usable || usable->empty()) {
+    told = QStringLiteral("The live search address in %1 is no http:// or https:// address of "
                           "an instance:\r\n%2")
                .arg(file, shownAddress(address)) +
            off;
+  } else {
+    instances_ = *usable;
+    if (!startGateway()) instances_.clear();
   }
-  instance_ = *usable;
-  if (!startGateway()) instance_.clear();
-  return std::nullopt;
+  if (told && optionsTold) return *told + QStringLiteral("\r\n") + *optionsTold;
+  return told ? told : optionsTold;
 }
 
 std::optional<std::string> LiveSearch::setInstance(const QUrl& instance) {
-  instance_ = instance;
-  if (isOn() && !startGateway()) instance_.clear();
-  if (!isOn()) sites_.standIn(std::nullopt);
-  return store_.write(instance.toEncoded().toStdString());
+  return setInstances(instance.isEmpty() ? std::vector<QUrl>{} : std::vector<QUrl>{instance});
+}
+
+std::optional<std::string> LiveSearch::setInstances(std::vector<QUrl> instances) {
+  instances_ = std::move(instances);
+  if (isOn() && !startGateway()) instances_.clear();
+  if (!isOn()) {
+    sites_.standIn(std::nullopt);
+    if (answeredPanel_) answeredPanel_->clear();
+  }
+  std::string stored;
+  for (const QUrl& each : instances_) {
+    if (!stored.empty()) stored += ' ';
+    stored += each.toEncoded().toStdString();
+  }
+  return store_.write(stored);
+}
+
+std::optional<std::string> LiveSearch::setOptions(const LiveSearchOptions& options) {
+  options_ = options;
+  if (isOn()) startGateway();
+  return store_.writeOptions(options);
+}
+
+void LiveSearch::tellAnswersIn(StatusPanels& status) {
+  answeredPanel_ = new QLabel(&status);
+  answeredPanel_->setObjectName(QStringLiteral("instancePanel"));
+  answeredPanel_->setTextFormat(Qt::PlainText);
+  answeredPanel_->setAccessibleDescription(QStringLiteral("The search instance that answered"));
+  status.addWidget(answeredPanel_, 2);
+}
+
+void LiveSearch::setClock(gateway::InstanceList::Clock clock) {
+  clock_ = std::move(clock);
+  if (gateway_) gateway_->setClock(clock_);
+}
+
+void LiveSearch::answered(const QUrl& instance, const std::vector<QUrl>& before) {
+  if (!answeredPanel_) return;
+  if (before.empty()) {
+    answeredPanel_->clear();
+    answeredPanel_->setAccessibleName(QString());
+    return;
+  }
+  QStringList others;
+  for (const QUrl& each : before) others << each.toDisplayString();
+  const QString last = others.takeLast();
+  const QString passed =
+      others.isEmpty() ? last : others.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+  const QString text = QStringLiteral("The search instance %1 answered; %2 did not.")
+                           .arg(instance.toDisplayString(), passed);
+  answeredPanel_->setText(text);
+  answeredPanel_->setAccessibleName(text);
 }
 
 bool LiveSearch::startGateway() {
-  if (gateway_ && gatewayInstance_ != instance_) {
+  if (gateway_ && (gatewayInstances_ != instances_ || gatewayOptions_ != options_)) {
     // Searches that went to it finish there; it goes once they are done.
     retired_.push_back(std::move(gateway_));
     retiring_.start();
   }
   if (!gateway_) {
     gateway::RelayLimits limits;
-    limits.reachable = reachableFor(instance_);
-    auto made = std::make_unique<gateway::GatewayServer>(instance_, sites::SiteHosts(endpoints_),
-                                                         limits);
+    limits.reachable = reachableFor(instances_);
+    auto made = std::make_unique<gateway::GatewayServer>(instances_.front(),
+                                                         sites::SiteHosts(endpoints_), limits);
     made->setPassesOn(false);
     made->useRoute(proxy_.route());
+    made->setInstances(instances_);
+    made->setSearchOptions(searchOptionsOf(options_));
+    if (clock_) made->setClock(clock_);
+    made->onInstanceAnswered(
+        [this](const QUrl& instance, const std::vector<QUrl>& before) {
+          answered(instance, before);
+        });
     if (!made->listen(0)) {
       std::fprintf(stderr, "netskim: live search cannot listen on 127.0.0.1: %s\n",
                    qPrintable(made->errorString()));
       return false;
     }
     gateway_ = std::move(made);
-    gatewayInstance_ = instance_;
+    gatewayInstances_ = instances_;
+    gatewayOptions_ = options_;
   }
-  sites_.standIn(ProxyRoute{"on", "127.0.0.1", gateway_->port()});
+  sites_.standIn(ProxyRoute{.switchText = "on",
+                             .host = "127.0.0.1",
+                             .port = gateway_->port(),
+                             .answersFor = answersFor(instances_)});
   return true;
 }
 
@@ -130,7 +254,7 @@ void LiveSearch::check(const QUrl& instance, std::function<void(gateway::Instanc
     checker_ = std::make_unique<gateway::Fetcher>();
     checker_->useRoute(proxy_.route());
   }
-  checker_->setReachable(reachableFor(instance));
+  checker_->setReachable(reachableFor({instance}));
   gateway::checkInstance(instance, *checker_, gateway::FetchLimits{}, std::move(done));
 }
 

@@ -163,6 +163,7 @@ void MainWindow::buildClientArea() {
   toolbar->setMovable(false);
   client_->dockAlongTop(toolbar, {0, 0, 9000, 360});
   statusPanels = new StatusPanels(client_);
+  live_->tellAnswersIn(*statusPanels);
   client_->dockAlongBottom(statusPanels, {0, 5550, 9000, 270});
 
   context_ = std::make_unique<PageContext>(

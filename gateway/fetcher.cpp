@@ -49,6 +49,12 @@ Fetched::Failure failureOf(QNetworkReply::NetworkError error, int status) {
 
 }  // namespace
 
+std::optional<ProxyFailure> proxyFailureOf(const Fetched& fetched) {
+  if (fetched.proxyStatus.isEmpty()) return std::nullopt;
+  // Read as the header block of a response, after its status line.
+  return proxyFailure("HTTP/1.1\r\nProxy-Status: " + fetched.proxyStatus.toStdString() + "\r\n");
+}
+
 GatewayFault Fetched::fault() const {
   GatewayFault fault;
   switch (failure) {
@@ -98,6 +104,9 @@ Fetcher::Fetcher(AddressPolicy reachable, QObject* parent)
 
 void Fetcher::useRoute(const ProxyRoute& route) {
   viaProxy_ = route.viaProxy();
+  proxy_ = viaProxy_
+               ? QStringLiteral("%1:%2").arg(QString::fromStdString(route.host)).arg(route.port)
+               : QString();
   network_.setProxy(viaProxy_ ? QNetworkProxy(QNetworkProxy::HttpProxy,
                                                QString::fromStdString(route.host), route.port)
                               : QNetworkProxy(QNetworkProxy::NoProxy));
@@ -199,6 +208,7 @@ void Fetcher::ask(const QUrl& url, QList<QHostAddress> addresses, int redirectsL
             const FetchLimits& limits = call->limits;
             result->status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             result->contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+            result->proxyStatus = reply->rawHeader("Proxy-Status");
             if (call->pastDeadline) {
               result->failure = Fetched::Failure::TimedOut;
               result->error =

@@ -13,11 +13,13 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "gateway/address_policy.h"
 #include "gateway/gateway_fault.h"
 #include "gateway/http_managers.h"
 #include "net/proxy_route.h"
+#include "net/proxy_status.h"
 
 namespace netskim::gateway {
 
@@ -37,6 +39,7 @@ struct Fetched {
   int status = 0;           // the HTTP status, 0 when no answer came
   QByteArray body;          // what came, up to the cap
   QByteArray contentType;   // the Content-Type header
+  QByteArray proxyStatus;   // the Proxy-Status header: a proxy's word on its own failure
   QString error;            // empty when a complete answer came
   Failure failure = Failure::None;  // set whenever `error` is
   bool ok() const { return error.isEmpty() && status >= 200 && status < 300; }
@@ -47,6 +50,10 @@ struct Fetched {
   // answer whose status is no success, "destination_unavailable" with the status received.
   GatewayFault fault() const;
 };
+
+// The proxy's own word on its failure, when the answer came from the user's proxy and its
+// Proxy-Status names an error (RFC 9209): then it is no answer of the server's.
+std::optional<ProxyFailure> proxyFailureOf(const Fetched& fetched);
 
 struct FetchLimits {
   qint64 maxBytes = 8 * 1024 * 1024;
@@ -84,6 +91,8 @@ class Fetcher : public QObject {
   // asked from then on go that way. Through a proxy a host's name is looked up by the proxy,
   // so only an address, or "localhost", is held to the policy.
   void useRoute(const ProxyRoute& route);
+  // The proxy the requests go through, "host:port"; empty when they go straight.
+  const QString& proxy() const { return proxy_; }
 
   // Asks for `url`; `done` is called once, on this thread's event loop. An answer over the cap
   // is cut off and reported as an error; so is one that stalls longer than the time allowed,
@@ -103,6 +112,7 @@ class Fetcher : public QObject {
   HttpManagers network_;
   AddressPolicy reachable_;
   bool viaProxy_ = false;
+  QString proxy_;
 };
 
 }  // namespace netskim::gateway

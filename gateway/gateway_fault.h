@@ -21,5 +21,8 @@ struct GatewayFault {
 // [received-status=N; ]details=\"...\"" (the details in printable ASCII, each other character
 // a "?"), and a short page saying the details.
 QByteArray gatewayFaultResponse(const GatewayFault& fault);
+// The same with `body` of `type` in place of the page (a picture's stand-in, say).
+QByteArray gatewayFaultResponse(const GatewayFault& fault, const QByteArray& body,
+                                const QByteArray& type);
 
 }  // namespace netskim::gateway

@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 
@@ -78,7 +79,14 @@ std::string fileNameOf(const InstanceResult& result) {
 
 long long shownCount(const ResultSlice& slice, long long firstShown, std::size_t rowsPerPage) {
   const long long shown = firstShown + static_cast<long long>(slice.results.size());
-  if (slice.numberOfResults && *slice.numberOfResults >= shown) return *slice.numberOfResults;
+  if (slice.numberOfResults && *slice.numberOfResults >= shown) {
+    // An estimate beyond what the next request can read would offer pages that never come:
+    // then the whole pages it can read, and no fewer than were shown.
+    const auto rows = static_cast<long long>(rowsPerPage);
+    if (!slice.reachable || *slice.reachable >= *slice.numberOfResults || rows <= 0)
+      return *slice.numberOfResults;
+    return std::max(shown, *slice.reachable / rows * rows);
+  }
   return slice.mayHaveMore ? shown + static_cast<long long>(rowsPerPage) : shown;
 }
 
@@ -96,6 +104,11 @@ std::string webPage(const sites::SiteBrand& brand, const ResultSlice& slice,
   layout.firstNumber = static_cast<int>(start + 1);
   layout.total = shownCount(slice, start, sites::kWebResultsPerPage);
   layout.countText = sites::withThousandsSeparators(layout.total);
+  // Without the instance's estimate the count is what came and one page more.
+  if (!slice.numberOfResults && slice.mayHaveMore) {
+    layout.cameSoFar = sites::withThousandsSeparators(
+        start + static_cast<long long>(slice.results.size()));
+  }
   layout.timeText = secondsText(slice.seconds);
   return sites::writeWebPage(layout);
 }

@@ -27,8 +27,9 @@ std::string fileNameOf(const InstanceResult& result);
 std::string orAbsent(const std::string& text);
 
 // The count a page writes: the instance's estimate when it gives one that covers what was
-// shown; otherwise what was shown, and one page more while results may follow, so that the
-// tab offers the next page for as long as results keep coming.
+// shown, cut to the whole pages the next request can reach (ResultSlice::reachable);
+// otherwise what was shown, and one page more while results may follow, so that the tab
+// offers the next page for as long as results keep coming.
 long long shownCount(const ResultSlice& slice, long long firstShown, std::size_t rowsPerPage);
 
 // The web tab's page for results start + 1 to start + 30.

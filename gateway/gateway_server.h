@@ -49,6 +49,14 @@ class GatewayServer : public QObject {
   // names while it says so, straight otherwise.
   void useRoute(const ProxyRoute& route) { fetcher_.useRoute(route); }
 
+  // The instances asked in order, the first that answers giving the page (ResultPager).
+  void setInstances(std::vector<QUrl> instances) { sites_.pager().setInstances(instances); }
+  void setSearchOptions(SearchOptions options) { sites_.pager().setOptions(std::move(options)); }
+  void setClock(InstanceList::Clock clock) { sites_.pager().setClock(std::move(clock)); }
+  void onInstanceAnswered(ResultPager::Answered answered) {
+    sites_.pager().onAnswered(std::move(answered));
+  }
+
   void setConnectionLimits(const ConnectionLimits& limits);
   // The client connections open now, those passed on included.
   int openConnections() const { return connections_.count(); }

@@ -3,6 +3,7 @@
 #include "gateway/gateway_pages.h"
 #include "gateway/picture_scaling.h"
 #include "gateway/picture_type.h"
+#include "gateway/refused_picture.h"
 #include "net/search_notes.h"
 #include "site-layouts/catalogue_layout.h"
 #include "site-layouts/file_layout.h"
@@ -260,7 +261,8 @@ void GatewaySites::answerPicture(const std::string& id, bool thumbnail, Reply re
       // A whole answer that is no raster picture is refused by the gateway's own rule.
       if (fetched.ok()) fault = GatewayFault{502, "http_request_denied", {}, 0};
       fault.details = "The picture could not be fetched: " + why.toStdString() + ".";
-      passPicture(source.key(), Response(gatewayFaultResponse(fault)), false);
+      passPicture(source.key(),
+                  Response(refusedPictureResponse(fault, pictureRefusalWords(fetched))), false);
       return;
     }
     if (!source.scaled) {
@@ -275,7 +277,8 @@ void GatewaySites::answerPicture(const std::string& id, bool thumbnail, Reply re
             log_(QStringLiteral("picture %1: too large to scale, refused").arg(source.address));
             GatewayFault fault{502, "http_request_denied", {}, 0};
             fault.details = "The picture is too large to be scaled down.";
-            passPicture(source.key(), Response(gatewayFaultResponse(fault)), false);
+            passPicture(source.key(), Response(refusedPictureResponse(fault, kTooLargeWords)),
+                        false);
             return;
           }
           if (!scaling.png) {

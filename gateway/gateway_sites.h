@@ -50,6 +50,9 @@ class GatewaySites {
                          const sites::Request& request, Reply reply,
                          const QObject* asker = nullptr);
 
+  // The instance's results, read as far as the tabs page (its instances, options, clock).
+  ResultPager& pager() { return pager_; }
+
   // The bytes of the results and pictures kept now.
   std::size_t bytesKept() const {
     return pager_.bytesKept() + static_cast<std::size_t>(pictures_.size());

@@ -2,6 +2,9 @@
 
 #include "gateway/instance_answer.h"
 
+#include <QRegularExpression>
+#include <memory>
+
 namespace netskim::gateway {
 namespace {
 
@@ -30,6 +33,67 @@ QString whyNot(const Fetched& fetched) {
   }
 }
 
+QString statusText(int status) {
+  switch (status) {
+    case 403: return QStringLiteral("403 Forbidden");
+    case 407: return QStringLiteral("407 Proxy Authentication Required");
+    default: return QStringLiteral("status %1").arg(status);
+  }
+}
+
+// A text of a refusal as it may be shown: plain, one line, cut to a bound.
+QString shownWords(QString text) {
+  static const QRegularExpression blanks(QStringLiteral("[\\s\\x00-\\x1f\\x7f]+"));
+  text = text.replace(blanks, QStringLiteral(" ")).trimmed();
+  constexpr qsizetype kShown = 200;
+  return text.size() > kShown ? text.left(kShown) + QStringLiteral("...") : text;
+}
+
+// What a refusing page says of itself: its title, when it has one.
+QString titleOf(const QByteArray& page) {
+  const qsizetype start = page.indexOf("<title>");
+  if (start < 0) return {};
+  const qsizetype end = page.indexOf("</title>", start);
+  if (end < 0) return {};
+  return shownWords(QString::fromUtf8(page.mid(start + 7, end - start - 7)));
+}
+
+// The proxy's own refusal of a request, in its words.
+QString proxyRefused(const QString& proxy, int status, const QString& words) {
+  QString text = QStringLiteral("The proxy %1 refused the request (%2), not the instance")
+                     .arg(proxy, statusText(status));
+  return words.isEmpty() ? text : text + QStringLiteral(": ") + words;
+}
+
+// A refusal through the proxy is the proxy's when its Proxy-Status says that it failed, when
+// it asks for a sign-in (407), or when a 403 comes for the instance's front page as well; the
+// instance's own otherwise.
+void whoRefused(const QUrl& instance, Fetcher& fetcher, const FetchLimits& limits,
+                const Fetched& refused, std::function<void(InstanceCheck)> done) {
+  if (const std::optional<ProxyFailure> failure = proxyFailureOf(refused)) {
+    done(notAnswering(proxyRefused(fetcher.proxy(), refused.status,
+                                   shownWords(QString::fromStdString(failure->reason())))));
+    return;
+  }
+  if (refused.status == 407) {
+    done(notAnswering(proxyRefused(fetcher.proxy(), refused.status, titleOf(refused.body))));
+    return;
+  }
+  if (refused.status != 403) {
+    done(notAnswering(whyNot(refused)));
+    return;
+  }
+  const QUrl front = instance.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
+  fetcher.get(front, limits, [done = std::move(done), refused, proxy = fetcher.proxy()](
+                                 Fetched fetched) {
+    if (fetched.status == refused.status) {
+      done(notAnswering(proxyRefused(proxy, refused.status, titleOf(refused.body))));
+      return;
+    }
+    done(notAnswering(whyNot(refused)));
+  });
+}
+
 }  // namespace
 
 void checkInstance(const QUrl& instance, Fetcher& fetcher, const FetchLimits& limits,
@@ -39,8 +103,12 @@ void checkInstance(const QUrl& instance, Fetcher& fetcher, const FetchLimits& li
     done(notAnswering(QStringLiteral("This is no http:// or https:// address of an instance")));
     return;
   }
-  fetcher.get(search, limits, [done = std::move(done), scheme = instance.scheme()](
-                                  Fetched fetched) {
+  fetcher.get(search, limits, [done = std::move(done), scheme = instance.scheme(), instance,
+                               &fetcher, limits](Fetched fetched) {
+    if (fetched.refused() && !fetcher.proxy().isEmpty()) {
+      whoRefused(instance, fetcher, limits, fetched, std::move(done));
+      return;
+    }
     if (!fetched.ok()) {
       done(notAnswering(whyNot(fetched)));
       return;

@@ -19,7 +19,8 @@ struct InstanceCheck {
 inline constexpr const char* kCheckWords = "test";
 
 // Asks `instance` for one JSON search through `fetcher` (its proxy and the addresses it may
-// reach as they are) and calls `done` once, on this thread's event loop.
+// reach as they are) and calls `done` once, on this thread's event loop; `fetcher` outlives
+// the check. A refusal through the proxy is told as the proxy's or as the instance's.
 void checkInstance(const QUrl& instance, Fetcher& fetcher, const FetchLimits& limits,
                    std::function<void(InstanceCheck)> done);
 

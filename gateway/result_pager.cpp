@@ -34,7 +34,15 @@ constexpr qsizetype kLargeAnswer = 1024 * 1024;
 // What a failed answer of the instance means, for the tab and the log.
 GatewayFault faultOf(const Fetched& fetched) {
   GatewayFault fault = fetched.fault();
-  if (fetched.status == 403) {
+  const std::optional<ProxyFailure> proxy = proxyFailureOf(fetched);
+  if (fetched.refused() && proxy) {
+    // The user's proxy refused, in its own words: no fault of the instance's.
+    fault.details = "The proxy refused the request to the search instance (status " +
+                    std::to_string(fetched.status) + "): " + proxy->reason() + ".";
+  } else if (fetched.status == 429) {
+    fault.details = "The search instance answered with status 429: it limits how often it is "
+                    "asked.";
+  } else if (fetched.status == 403) {
     fault.details = "The search instance refused the request (403 Forbidden): its JSON output "
                     "may be turned off.";
   } else if (fetched.refused()) {
@@ -95,11 +103,18 @@ GatewayFault unansweredFault(const std::vector<std::string>& engines) {
 
 ResultPager::ResultPager(QUrl instance, FetchLimits limits, Fetcher& fetcher, Log log,
                          std::size_t bytesKept)
-    : instance_(std::move(instance)),
+    : instances_({std::move(instance)}),
       limits_(limits),
       fetcher_(fetcher),
       log_(std::move(log)),
       bytesAllowed_(bytesKept) {}
+
+void ResultPager::setInstances(std::vector<QUrl> instances) {
+  if (instances.empty()) return;
+  InstanceList list(std::move(instances));
+  list.setClock(instances_.clock());
+  std::swap(instances_, list);
+}
 
 std::size_t ResultPager::resultsKept() const {
   std::size_t results = 0;
@@ -187,61 +202,92 @@ void ResultPager::readOn(std::shared_ptr<Pending> pending) {
   search.reader = pending;
   const int page = search.pagesRead + 1;
   ++pending->pagesThisRequest;
-  const QUrl url = instanceSearchUrl(instance_, pending->words, page, pending->category);
-  Fetching read = fetcher_.get(url, limits_, [this, pending, page](Fetched fetched) {
-    pageRead(pending, page, fetched);
-  });
-  if (search.reader.lock() == pending) search.read = read;  // unless it failed at once
+  askInstance(pending, page, instances_.order(), 0, {});
 }
 
-void ResultPager::pageRead(const std::shared_ptr<Pending>& pending, int page,
-                           const Fetched& fetched) {
+void ResultPager::askInstance(const std::shared_ptr<Pending>& pending, int page,
+                              std::vector<std::size_t> order, std::size_t at,
+                              std::vector<Failure> failures) {
+  const std::size_t index = order[at];
+  const QUrl& instance = instances_.at(index);
+  const QUrl url = withOptions(
+      instanceSearchUrl(instance, pending->words, page, pending->category), options_);
+  auto answered = std::make_shared<bool>(false);
+  Fetching read = fetcher_.get(url, limits_, [this, pending, page, order = std::move(order), at,
+                                              failures = std::move(failures), answered,
+                                              index](Fetched fetched) mutable {
+    *answered = true;
+    const QUrl& asked = instances_.at(index);
+    QString which = QStringLiteral("instance page %1 of \"%2\" (%3)")
+                        .arg(page)
+                        .arg(QString::fromUtf8(pending->words))
+                        .arg(QString::fromStdString(pending->category));
+    if (instances_.size() > 1) which += QStringLiteral(" at ") + asked.toDisplayString();
+    GatewayFault fault;
+    ReadAnswer read;
+    if (!fetched.ok()) {
+      fault = faultOf(fetched);
+      log_(QStringLiteral("%1: %2").arg(which, QString::fromStdString(fault.details)));
+    } else {
+      read = readInstanceAnswer(std::string_view(fetched.body.constData(),
+                                                 static_cast<std::size_t>(fetched.body.size())),
+                                asked.scheme().toStdString());
+      if (read.fault != AnswerFault::None) {
+        fault = faultOf(read);
+        log_(QStringLiteral("%1: %2").arg(which, QString::fromStdString(read.detail)));
+      }
+    }
+    // What reading a large answer took is freed by the time this request goes on.
+    if (fetched.body.size() >= kLargeAnswer) giveBackFreedMemory();
+    if (!fault.empty()) {
+      instances_.failed(index);
+      failures.push_back({index, fault});
+      if (at + 1 < order.size()) {
+        askInstance(pending, page, std::move(order), at + 1, std::move(failures));
+        return;
+      }
+      pageRead(pending, page, noneAnswered(failures), {});
+      return;
+    }
+    instances_.answered(index);
+    if (answered_) {
+      const std::vector<QUrl> before(instances_.instances().begin(),
+                                     instances_.instances().begin() +
+                                         static_cast<std::ptrdiff_t>(index));
+      answered_(asked, before);
+    }
+    logAnswer(which, read.answer);
+    pageRead(pending, page, {}, std::move(read.answer));
+  });
+  // Unless it failed at once, and the next instance is asked already or the page is done.
+  if (!*answered && pending->search->reader.lock() == pending) pending->search->read = read;
+}
+
+GatewayFault ResultPager::noneAnswered(const std::vector<Failure>& failures) const {
+  if (instances_.size() == 1) return failures.front().fault;
+  GatewayFault fault = failures.back().fault;
+  fault.receivedStatus = 0;
+  fault.details = "No search instance answered.";
+  for (const Failure& failure : failures) {
+    fault.details += ' ' + instances_.at(failure.instance).toDisplayString().toStdString() + ": " +
+                     failure.fault.details;
+  }
+  return fault;
+}
+
+void ResultPager::pageRead(const std::shared_ptr<Pending>& pending, int page, GatewayFault fault,
+                           InstanceAnswer answer) {
   Search& search = *pending->search;
   search.reading = false;
   search.reader.reset();
-  // What reading a large answer took is freed by the time this request goes on.
-  if (fetched.body.size() >= kLargeAnswer) giveBackFreedMemory();
   std::vector<std::shared_ptr<Pending>> requests = std::exchange(search.waiting, {});
   requests.insert(requests.begin(), pending);
-  const QString which = QStringLiteral("instance page %1 of \"%2\" (%3)")
-                            .arg(page)
-                            .arg(QString::fromUtf8(pending->words))
-                            .arg(QString::fromStdString(pending->category));
-  GatewayFault fault;
-  if (!fetched.ok()) {
-    fault = faultOf(fetched);
-    log_(QStringLiteral("%1: %2").arg(which, QString::fromStdString(fault.details)));
-  } else if (ReadAnswer read = readInstanceAnswer(
-                 std::string_view(fetched.body.constData(),
-                                  static_cast<std::size_t>(fetched.body.size())),
-                 instance_.scheme().toStdString());
-             read.fault != AnswerFault::None) {
-    fault = faultOf(read);
-    log_(QStringLiteral("%1: %2").arg(which, QString::fromStdString(read.detail)));
-  } else {
+  if (fault.empty()) {
     search.pagesRead = page;
-    if (read.answer.numberOfResults) search.numberOfResults = read.answer.numberOfResults;
-    if (read.answer.unread > 0) {
-      log_(QStringLiteral("%1: %2 results past the first %3 left unread")
-               .arg(which)
-               .arg(read.answer.unread)
-               .arg(read.answer.results.size() + read.answer.withoutAddress));
-    }
-    if (read.answer.withoutAddress > 0) {
-      log_(QStringLiteral("%1: %2 results without an http, https or ftp address left out")
-               .arg(which)
-               .arg(read.answer.withoutAddress));
-    }
-    if (!read.answer.unresponsiveEngines.empty()) {
-      QStringList engines;
-      for (const std::string& engine : read.answer.unresponsiveEngines)
-        engines << QString::fromStdString(engine);
-      log_(QStringLiteral("%1: engines that did not answer: %2")
-               .arg(which, engines.join(QStringLiteral(", "))));
-    }
-    takeNotes(search.notes, page, read.answer);
+    if (answer.numberOfResults) search.numberOfResults = answer.numberOfResults;
+    takeNotes(search.notes, page, answer);
     std::size_t added = 0;
-    for (InstanceResult& result : read.answer.results) {
+    for (InstanceResult& result : answer.results) {
       if (pending->keep && !pending->keep(result)) continue;
       if (search.addresses.contains(result.url)) continue;
       auto kept = std::make_shared<const InstanceResult>(std::move(result));
@@ -265,6 +311,27 @@ void ResultPager::pageRead(const std::shared_ptr<Pending>& pending, int page,
   }
 }
 
+void ResultPager::logAnswer(const QString& which, const InstanceAnswer& answer) const {
+  if (answer.unread > 0) {
+    log_(QStringLiteral("%1: %2 results past the first %3 left unread")
+             .arg(which)
+             .arg(answer.unread)
+             .arg(answer.results.size() + answer.withoutAddress));
+  }
+  if (answer.withoutAddress > 0) {
+    log_(QStringLiteral("%1: %2 results without an http, https or ftp address left out")
+             .arg(which)
+             .arg(answer.withoutAddress));
+  }
+  if (!answer.unresponsiveEngines.empty()) {
+    QStringList engines;
+    for (const std::string& engine : answer.unresponsiveEngines)
+      engines << QString::fromStdString(engine);
+    log_(QStringLiteral("%1: engines that did not answer: %2")
+             .arg(which, engines.join(QStringLiteral(", "))));
+  }
+}
+
 void ResultPager::finish(const std::shared_ptr<Pending>& pending) {
   QObject::disconnect(pending->leaving);
   const Search& search = *pending->search;
@@ -275,10 +342,27 @@ void ResultPager::finish(const std::shared_ptr<Pending>& pending) {
   slice.results.assign(search.results.begin() + from, search.results.begin() + to);
   slice.numberOfResults = search.numberOfResults;
   slice.mayHaveMore = !search.exhausted || size > to;
+  // The next request reads at most kPagesPerRequest more pages, of about as many results as
+  // those read so far held.
+  slice.reachable =
+      search.exhausted ? size
+                       : size + kPagesPerRequest * (size / std::max(search.pagesRead, 1));
   if (slice.results.empty()) slice.fault = pending->fault;
   slice.notes = search.notes;
   if (size == 0 && slice.fault.empty() && !search.notes.unresponsiveEngines.empty())
     slice.fault = unansweredFault(search.notes.unresponsiveEngines);
+  if (slice.results.empty() && slice.fault.empty() && pending->first > 0 && size > 0) {
+    // Past the results there are, or past those read so far: the tab says so rather than
+    // that nothing was found.
+    slice.fault = {404, "http_request_error",
+                   search.exhausted
+                       ? "The search instance has no more results: they end at result " +
+                             std::to_string(size) + "."
+                       : "The search instance's results are read five of its pages at a "
+                         "time, up to result " +
+                             std::to_string(size) + " so far: page on from there.",
+                   0};
+  }
   slice.seconds = static_cast<double>(pending->clock.elapsed()) / 1000.0;
   pending->done(std::move(slice));
 }

@@ -22,7 +22,9 @@
 
 #include "gateway/fetcher.h"
 #include "gateway/instance_answer.h"
+#include "gateway/instance_list.h"
 #include "gateway/result_slice.h"
+#include "gateway/search_options.h"
 
 namespace netskim::gateway {
 
@@ -51,6 +53,17 @@ class ResultPager {
   void slice(const std::string& category, const std::string& words, long long first, int count,
              Keep keep, std::function<void(ResultSlice)> done, const QObject* asker = nullptr);
 
+  // The instances asked, in order, in place of the one given at the start: each page goes
+  // to the first that answers (InstanceList), and the search fails only when none does.
+  void setInstances(std::vector<QUrl> instances);
+  void setClock(InstanceList::Clock clock) { instances_.setClock(std::move(clock)); }
+  // Sent with every search from now on.
+  void setOptions(SearchOptions options) { options_ = std::move(options); }
+  // Told each time an instance answered a page: which, and the instances before it in the
+  // list that did not (failed now, or skipped since they failed).
+  using Answered = std::function<void(const QUrl& answered, const std::vector<QUrl>& before)>;
+  void onAnswered(Answered answered) { answered_ = std::move(answered); }
+
   // How many searches are kept now, their results, and the bytes those take.
   std::size_t searchesKept() const { return searches_.size(); }
   std::size_t resultsKept() const;
@@ -75,16 +88,31 @@ class ResultPager {
 
   std::shared_ptr<Search> searchFor(const std::string& category, const std::string& words);
   void readOn(std::shared_ptr<Pending> pending);
-  // Takes in what the instance answered for the page being read of `pending`'s search, then
-  // reads on for it and for the requests that waited for the page.
-  void pageRead(const std::shared_ptr<Pending>& pending, int page, const Fetched& fetched);
+  // One instance's failure to answer a page.
+  struct Failure {
+    std::size_t instance;
+    GatewayFault fault;
+  };
+  // Asks the instance `order[at]` for the page being read of `pending`'s search; one that
+  // fails is passed over for the next in `order`.
+  void askInstance(const std::shared_ptr<Pending>& pending, int page,
+                   std::vector<std::size_t> order, std::size_t at, std::vector<Failure> failures);
+  // Takes in what an instance answered for the page being read of `pending`'s search (or
+  // why none did), then reads on for it and for the requests that waited for the page.
+  void pageRead(const std::shared_ptr<Pending>& pending, int page, GatewayFault fault,
+                InstanceAnswer answer);
+  void logAnswer(const QString& which, const InstanceAnswer& answer) const;
+  // The fault told when every instance asked failed: the one instance's own, or each named.
+  GatewayFault noneAnswered(const std::vector<Failure>& failures) const;
   // Drops the searches used longest ago while more are kept than allowed.
   void dropOldSearches();
   void finish(const std::shared_ptr<Pending>& pending);
   // Lets go of a request whose client is gone, and of the page read only it waited for.
   void leave(const std::shared_ptr<Pending>& pending);
 
-  QUrl instance_;
+  InstanceList instances_;
+  SearchOptions options_;
+  Answered answered_;
   FetchLimits limits_;
   Fetcher& fetcher_;
   Log log_;

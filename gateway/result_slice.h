@@ -27,6 +27,9 @@ struct ResultSlice {
   std::vector<std::shared_ptr<const InstanceResult>> results;
   std::optional<long long> numberOfResults;  // the instance's estimate, when it gives one
   bool mayHaveMore = false;                  // results may follow the slice
+  // How far the next request for the search can read: the results at hand and those of the
+  // instance's pages it may read on to. None: as far as results come.
+  std::optional<long long> reachable;
   // Why the instance's answer could not be used, when no results came of it; empty otherwise.
   GatewayFault fault;
   InstanceNotes notes;

@@ -86,6 +86,7 @@ void HttpExchange::start(const ProxyRoute& route, const ExchangeTarget& target) 
   proxy_ = viaProxy_ ? QString::fromLatin1(route.host) + QLatin1Char(':') +
                            QString::number(route.port)
                      : QString();
+  answersFor_ = QString::fromStdString(route.answersFor);
   running_ = true;
   const std::uint64_t started = ++starts_;
   if (viaProxy_ && !route.unusable.empty()) {
@@ -249,9 +250,11 @@ void HttpExchange::onDisconnected() {
     // Inside a tunnel the answer is the site's own.
     if (viaProxy_ && !target_.secure) {
       if (const std::optional<ProxyFailure> failure = proxyFailure(headers)) {
+        const QString reason = QString::fromUtf8(failure->reason());
         fail(QAbstractSocket::ProxyProtocolError,
-             QStringLiteral("The proxy could not complete the request: %1")
-                 .arg(QString::fromUtf8(failure->reason())));
+             answersFor_.isEmpty()
+                 ? QStringLiteral("The proxy could not complete the request: %1").arg(reason)
+                 : QStringLiteral("%1: %2").arg(answersFor_, reason));
         return;
       }
     }

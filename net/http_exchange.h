@@ -123,6 +123,8 @@ class HttpExchange : public QObject {
   bool viaProxy_ = false;
   // The proxy as its failures name it, "host:port"; empty for a direct exchange.
   QString proxy_;
+  // Who the proxy's own failures are told as, when it is the program's own gateway.
+  QString answersFor_;
   std::uint16_t proxyPort_ = 0;
   Phase phase_ = Phase::Response;
   std::string tunnelAnswer_;

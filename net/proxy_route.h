@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace netskim {
 
@@ -9,8 +10,11 @@ namespace netskim {
 struct ProxyRoute {
   // The switch text: "off" means direct; any other text, "OFF" included, means the proxy.
   std::string switchText = "off";
-  std::string host;
+  std::string host = {};
   std::uint16_t port = 0;
+  // Who a failure the proxy reports is told as when the proxy is the program's own gateway
+  // ("The search instance http://a/"); empty for a proxy, told as such.
+  std::string answersFor = {};
   // Why the proxy cannot be reached at all, for the user (a stored port that is no port):
   // an exchange then tells it and connects nowhere. Empty while the proxy can be tried.
   std::string unusable = {};

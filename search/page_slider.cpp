@@ -9,6 +9,8 @@
 #include <QSlider>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace netskim {
 namespace {
 
@@ -85,10 +87,21 @@ void resetToFirstWindow(QSlider* slider) {
 
 void showPageLimit(QSlider* slider, const PageLimit& limit) {
   if (limit.enableSlider) slider->setEnabled(true);
+  const QSignalBlocker quiet(slider);
   if (limit.sliderMaximum) {
-    const QSignalBlocker quiet(slider);
     slider->setMaximum(*limit.sliderMaximum);
+    return;
   }
+  // A count that grew past the window's end as the pages were read (a live search reading on)
+  // widens it again, as far as a window of ten pages goes, so that the next page is reached.
+  const int widest = slider->minimum() + 9;
+  if (!limit.enableSlider || slider->maximum() >= widest) return;
+  int pages = 0;
+  for (const char digit : limit.text) {
+    if (digit < '0' || digit > '9') return;
+    pages = std::min(pages * 10 + (digit - '0'), widest);
+  }
+  if (pages > slider->maximum()) slider->setMaximum(pages);
 }
 
 void onPageChange(QSlider* slider, std::function<std::string()> pageLimit,

@@ -27,7 +27,7 @@ QSlider* makePageSlider(QWidget* page, SliderTip tip, QWidget* focusWhenDisabled
 // The first window of a new search: pages 1 to 10 on page 1, disabled.
 void resetToFirstWindow(QSlider* slider);
 // The window that a found count's page limit gives: enabled and its maximum lowered as the
-// limit says.
+// limit says; a limit past a window lowered before widens it again, to ten pages at most.
 void showPageLimit(QSlider* slider, const PageLimit& limit);
 
 // Runs `fetchPage` whenever the user moves the slider to another page, once the window has

@@ -35,7 +35,10 @@ class ProxySettings {
   void setEnabled(bool on);
 
   // Where the next exchange connects; its switch text is "on" or "off".
-  ProxyRoute route() const { return {enabled ? "on" : "off", host, port, unusablePort}; }
+  ProxyRoute route() const {
+    return {.switchText = enabled ? "on" : "off", .host = host, .port = port,
+            .unusable = unusablePort};
+  }
 
   // Runs `listener` with the route each time start-up or the dialog has settled the settings.
   void onRouteSettled(std::function<void(const ProxyRoute&)> listener);

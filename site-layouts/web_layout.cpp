@@ -47,7 +47,9 @@ std::string countLine(const WebLayout& layout) {
       "<td nowrap><font size=+1>&nbsp;Web</font></td>\n"
       "<td align=right nowrap><font size=-1>Results <b>";
   line += std::to_string(layout.firstNumber) + "</b> - <b>" + std::to_string(last);
-  line += "</b> of about <b>" + layout.countText + "</b>. Search took <b>" + layout.timeText;
+  line += "</b> of about <b>" + layout.countText + "</b>";
+  if (!layout.cameSoFar.empty()) line += ", <i>" + layout.cameSoFar + "</i> so far";
+  line += ". Search took <b>" + layout.timeText;
   line += "</b> seconds.&nbsp;</font></td>\n</tr></table>\n";
   return line;
 }

@@ -29,6 +29,9 @@ struct WebLayout {
   std::vector<std::string> words;  // the search words: echoed in the search box, bold in titles
   int firstNumber = 1;             // the number of the first row, as in "Results <b>1</b>"
   std::string countText;           // the total as the page writes it ("1,230")
+  // When the total is no estimate of the site's: the results that came so far ("30"),
+  // written after it as ", <i>30</i> so far".
+  std::string cameSoFar;
   std::string timeText;            // the search time as the page writes it ("0.27")
   long long total = 0;             // for the "Result Page:" links; 0 leaves them out
 };

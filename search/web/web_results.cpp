@@ -34,6 +34,29 @@ void readResult(const PageReader& page, PagePosition linkStart, PagePosition res
        replaceUntilSettled(replaceUntilSettled(rawTitle, "<b>", ""), "</b>", "")});
 }
 
+// ", <i>N</i> so far" right after the count of "of about": N, digits and separators; empty
+// when the page says no such thing.
+std::string cameSoFar(const PageReader& page) {
+  constexpr std::string_view kAbout = "</b> of about <b>";
+  constexpr std::string_view kStart = "</b>, <i>";
+  constexpr std::string_view kEnd = "</i> so far";
+  constexpr PagePosition kLongest = 32;
+  const auto length = [](std::string_view anchor) {
+    return static_cast<PagePosition>(anchor.size());
+  };
+  const PagePosition about = page.find(kAbout);
+  if (about == 0) return {};
+  const PagePosition countEnd = page.find("</b>", about + length(kAbout));
+  if (countEnd == 0 || page.find(kStart, countEnd, countEnd + length(kStart) + 1) != countEnd)
+    return {};
+  const PagePosition from = countEnd + length(kStart);
+  const PagePosition to = page.find(kEnd, from, from + kLongest + length(kEnd));
+  if (to == 0 || to == from) return {};
+  const std::string_view number = page.field(from, to);
+  if (number.find_first_not_of("0123456789,") != std::string_view::npos) return {};
+  return std::string(number);
+}
+
 }  // namespace
 
 WebResults parseWebResults(std::string_view pageText) {
@@ -60,6 +83,7 @@ WebResults parseWebResults(std::string_view pageText) {
   results.foundCount = std::move(count.foundCount);
   results.searchTime = std::move(count.searchTime);
   results.pageLimit = std::move(count.pageLimit);
+  results.cameSoFar = cameSoFar(page);
   return results;
 }
 

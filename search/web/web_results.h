@@ -32,6 +32,9 @@ struct WebResults {
   std::vector<std::string> rawTitles;    // List3: each title as cut, bold tags included
 
   std::string foundCount;  // Label3, as the page writes it
+  // The results that came so far, when the count is none of the site's estimates but what
+  // came and one page more (live search): written after the count as ", <i>N</i> so far".
+  std::string cameSoFar;
   std::string searchTime;  // Label5, with " Second/s"
   bool showNoSiteFound = false;
 

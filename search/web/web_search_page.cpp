@@ -70,7 +70,10 @@ void WebSearchPage::showResultPage(const std::string& page) {
   std::vector<std::vector<std::string_view>> rows;
   for (const WebResultRow& row : results.rows) rows.push_back({row.address, row.title});
   addRows(rows);
-  showFigure(0, fieldText(results.foundCount));
+  // A count that is what came so far says so.
+  showFigure(0, results.cameSoFar.empty()
+                    ? fieldText(results.foundCount)
+                    : fieldText(results.cameSoFar) + QStringLiteral(" so far"));
   showFigure(1, fieldText(results.searchTime));
   if (results.pageLimit) storePageLimit(*results.pageLimit);
   results_ = std::move(results);

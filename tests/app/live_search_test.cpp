@@ -4,6 +4,8 @@
 // instance by the program's own gateway, with the proxy switch off or on; off again, the next
 // search goes to the site as before.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSlider>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -32,6 +34,7 @@
 #include "site-layouts/http_message.h"
 #include "test_main.h"
 #include "test_window.h"
+#include "ui/status_panels.h"
 
 using namespace netskim;
 using namespace netskim::test;
@@ -79,6 +82,35 @@ class UserProxy : public QObject {
     });
   }
   QTcpServer server_;
+};
+
+// A proxy that refuses every request with 403 and `head`'s lines (its own Proxy-Status, say)
+// and a page titled `title`; it records every request line.
+class RefusingProxy : public QObject {
+ public:
+  RefusingProxy(QByteArray head, QByteArray title) : head_(std::move(head)), title_(title) {
+    server_.listen(QHostAddress::LocalHost, 0);
+    connect(&server_, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+          const QByteArray request = socket->readAll();
+          lines << QString::fromLatin1(request.left(request.indexOf(' ', 4)));
+          const QByteArray body = "<html><head><title>" + title_ + "</title></head></html>";
+          socket->write("HTTP/1.1 403 Forbidden\r\n" + head_ + "Content-Type: text/html\r\n"
+                        "Content-Length: " + QByteArray::number(body.size()) +
+                        "\r\nConnection: close\r\n\r\n" + body);
+          socket->disconnectFromHost();
+        });
+      }
+    });
+  }
+  quint16 port() const { return server_.serverPort(); }
+  QStringList lines;
+
+ private:
+  QTcpServer server_;
+  QByteArray head_;
+  QByteArray title_;
 };
 
 QByteArray settingsBytes(const TestWindow& t) {
@@ -173,6 +205,11 @@ struct Live {
     t.window->proxySettings().setEnabled(true);
   }
 
+  // The status bar's panel that says which instance answered.
+  QString answeredPanel() const {
+    return named<QLabel>(t.window->statusPanels, "instancePanel")->text();
+  }
+
   QString messages() const {
     QStringList texts;
     for (const ShownMessage& each : t.messages.shown) texts << each.title + ": " + each.text;
@@ -203,12 +240,16 @@ class LiveSearchTest : public QObject {
       QCOMPARE(d.addressLabel->buddy(), d.addressBox);
       QVERIFY(!d.addressBox->accessibleDescription().isEmpty());
       QList<QWidget*> order;
-      for (int i = 0; i < 5; ++i) {
+      for (int i = 0; i < 8; ++i) {
         order << QApplication::focusWidget();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       }
-      QCOMPARE(order, QList<QWidget*>({d.addressBox, d.testButton, d.testResult, d.okButton,
+      QCOMPARE(order, QList<QWidget*>({d.addressBox, d.testButton, d.testResult, d.languageBox,
+                                       d.timeRangeBox, d.safeSearchBox, d.okButton,
                                        d.cancelButton}));
+      QCOMPARE(d.languageLabel->buddy(), d.languageBox);
+      QCOMPARE(d.timeRangeLabel->buddy(), d.timeRangeBox);
+      QCOMPARE(d.safeSearchLabel->buddy(), d.safeSearchBox);
       QTest::keyClick(&d, Qt::Key_Escape);
     }));
     QVERIFY(!live.t.window->liveSearchAction->isChecked());
@@ -269,6 +310,18 @@ class LiveSearchTest : public QObject {
       QTest::keyClick(d.addressBox, Qt::Key_Escape);
     }));
     QVERIFY(live.t.window->liveSearchAction->isChecked());
+    QCOMPARE(settingsBytes(live.t), after);
+    // Among several, the one that is none is named.
+    live.t.messages.shown.clear();
+    QVERIFY(live.useDialog(address + " searx.test, gopher://x/", Qt::Key_Return,
+                           [&](LiveSearchDialog& d) {
+      QTest::keyClick(d.addressBox, Qt::Key_Return);
+      QVERIFY(d.isVisible());
+      QTest::keyClick(d.addressBox, Qt::Key_Escape);
+    }));
+    QCOMPARE(live.t.messages.texts(),
+             QStringList({"The address must be an http:// or https:// address of an instance, "
+                          "such as http://127.0.0.1:8888/:\r\ngopher://x/"}));
     QCOMPARE(settingsBytes(live.t), after);
 
     // An empty address turns it off.
@@ -424,7 +477,9 @@ class LiveSearchTest : public QObject {
     named<QLineEdit>(&images, "Text7")->setText("live");
     live.search(images);
     QCOMPARE(images.thumbnails().size(), std::size_t(2));
-    const ProxyRoute viaGateway{"on", "127.0.0.1", gateway->port()};
+    const ProxyRoute viaGateway{
+        "on", "127.0.0.1", gateway->port(),
+        "The search instance " + live.instance.url().toString().toStdString()};
     QVERIFY(live.t.viewer()->routes.back() == viaGateway);
     // The viewer asks the gateway for a thumbnail as it does.
     QVERIFY(askGateway(gateway->port(),
@@ -516,8 +571,256 @@ class LiveSearchTest : public QObject {
     QCOMPARE(live.instance.searches, QStringList({"general 1 live", "general 2 live"}));
   }
 
-  // An instance that cannot be reached: the tab shows the error box with the reason, and
-  // searches again afterwards.
+  // Each option chosen in the dialog goes with every search to the instance, and is stored in
+  // the live search's section as a key of its own, every other line kept; one left at its
+  // default is not sent, and a new start reads each back.
+  void theOptionsReachTheInstance_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("timeRange");   // the box's index: any, day, week, month, year
+    QTest::addColumn<int>("safeSearch");  // default, off, moderate, strict
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("defaults") << QString() << 0 << 0 << QString() << QByteArray();
+    QTest::newRow("language") << "de" << 0 << 0 << "&language=de"
+                              << QByteArray("Language=de\r\nTimeRange=\r\nSafeSearch=\r\n");
+    QTest::newRow("time range") << QString() << 2 << 0 << "&time_range=week"
+                                << QByteArray("Language=\r\nTimeRange=week\r\nSafeSearch=\r\n");
+    QTest::newRow("safe search off")
+        << QString() << 0 << 1 << "&safesearch=0"
+        << QByteArray("Language=\r\nTimeRange=\r\nSafeSearch=off\r\n");
+    QTest::newRow("all") << "en-US" << 4 << 3 << "&language=en-US&time_range=year&safesearch=2"
+                         << QByteArray("Language=en-US\r\nTimeRange=year\r\nSafeSearch=strict\r\n");
+  }
+  void theOptionsReachTheInstance() {
+    QFETCH(QString, language);
+    QFETCH(int, timeRange);
+    QFETCH(int, safeSearch);
+    QFETCH(QString, sent);
+    QFETCH(QByteArray, stored);
+    Live live;
+    const QByteArray before = "[ProxyHost]\r\nValue=proxy.test\r\n";
+    writeSettings(live.t, before);
+    live.instance.answer("general", 1, {200, FakeInstance::results("r", 1, 2, 0)});
+    QVERIFY(live.useDialog(live.instance.url().toString(), Qt::Key_Return,
+                           [&](LiveSearchDialog& d) {
+                             d.languageBox->setText(language);
+                             d.timeRangeBox->setCurrentIndex(timeRange);
+                             d.safeSearchBox->setCurrentIndex(safeSearch);
+                           }));
+    QVERIFY2(live.t.messages.shown.isEmpty(), qPrintable(live.messages()));
+    QCOMPARE(settingsBytes(live.t),
+             before + "[LiveSearch]\r\n" + stored + "Value=" +
+                 live.instance.url().toString().toLatin1() + "\r\n");
+
+    live.t.restart();
+    QVERIFY2(live.t.messages.shown.isEmpty(), qPrintable(live.messages()));
+    WebSearchPage& web = live.t.page<WebSearchPage>();
+    named<QLineEdit>(&web, "Text1")->setText("live");
+    live.search(web);
+    QCOMPARE(named<QTreeWidget>(&web, "ListView1")->topLevelItemCount(), 2);
+    QCOMPARE(live.instance.searchTargets,
+             QStringList({"/searx/search?q=live&format=json&pageno=1&categories=general" + sent,
+                          "/searx/search?q=live&format=json&pageno=2&categories=general" +
+                              sent}));
+    // The dialog opens with them as stored.
+    QVERIFY(actOnDialog<LiveSearchDialog>([&] { live.t.window->liveSearchAction->trigger(); },
+                                          [&](LiveSearchDialog& d) {
+      QCOMPARE(d.languageBox->text(), language);
+      QCOMPARE(d.timeRangeBox->currentIndex(), timeRange);
+      QCOMPARE(d.safeSearchBox->currentIndex(), safeSearch);
+      d.reject();
+    }));
+  }
+
+  // A stored option that cannot be read back is told at start-up, and its default used; a
+  // language that is no code is refused in the dialog.
+  void anUnreadableOptionIsToldAndItsDefaultUsed() {
+    Live live;
+    writeSettings(live.t, "[LiveSearch]\r\nLanguage=de\r\nTimeRange=fortnight\r\nSafeSearch=5\r\n"
+                          "Value=" + live.instance.url().toString().toLatin1() + "\r\n");
+    live.t.restart();
+    const QString file =
+        QString::fromStdString(settingsFilePath(live.t.directory.path().toStdString()));
+    QCOMPARE(live.t.messages.texts(),
+             QStringList({"The live search time range (any time is used) in " + file +
+                          " cannot be read back: \"fortnight\"\r\nThe live search safe search "
+                          "(the instance's default is used) in " + file +
+                          " cannot be read back: \"5\""}));
+    QVERIFY(live.t.window->liveSearch().isOn());
+    WebSearchPage& web = live.t.page<WebSearchPage>();
+    named<QLineEdit>(&web, "Text1")->setText("x");
+    live.search(web);
+    QCOMPARE(live.instance.searchTargets.front(),
+             QStringLiteral("/searx/search?q=x&format=json&pageno=1&categories=general"
+                            "&language=de"));
+
+    live.t.messages.shown.clear();
+    QVERIFY(live.useDialog(live.instance.url().toString(), Qt::Key_Return,
+                           [&](LiveSearchDialog& d) {
+                             d.languageBox->setText("german!");
+                             QTest::keyClick(d.addressBox, Qt::Key_Return);
+                             QVERIFY(d.isVisible());
+                             QTest::keyClick(d.addressBox, Qt::Key_Escape);
+                           }));
+    QCOMPARE(live.t.messages.texts(),
+             QStringList({"The language must be a code such as de or en-US, or empty for the "
+                          "instance's default."}));
+  }
+
+  // Three instances in order, the first stopped and the second rate-limited: the third
+  // answers, and the status bar says so. Both are passed over for five minutes; then the
+  // first is asked again, and once it answers the status bar no longer names another.
+  void aSearchGoesToTheFirstInstanceThatAnswers() {
+    Live live;
+    FakeInstance limited;
+    FakeInstance third;
+    live.instance.stop();
+    limited.answer("general", 1, {429, "Too Many Requests", "text/plain"});
+    third.answer("general", 1, {200, FakeInstance::results("third", 1, 3, 0)});
+    const QString addresses = live.instance.url().toString() + " " + limited.url().toString() +
+                              " " + third.url().toString();
+    QVERIFY(live.useDialog(addresses));
+    QCOMPARE(live.t.window->liveSearch().instances().size(), std::size_t(3));
+    long long now = 5'000'000;
+    live.t.window->liveSearch().setClock([&now] { return now; });
+    WebSearchPage& web = live.t.page<WebSearchPage>();
+    named<QLineEdit>(&web, "Text1")->setText("live");
+    live.search(web);
+    QVERIFY2(live.t.messages.shown.isEmpty(), qPrintable(live.messages()));
+    QCOMPARE(rowText(named<QTreeWidget>(&web, "ListView1"), 0).left(16),
+             QStringLiteral("http://third.tes"));
+    QCOMPARE(live.answeredPanel(),
+             "The search instance " + third.url().toString() + " answered; " +
+                 live.instance.url().toString() + " and " + limited.url().toString() +
+                 " did not.");
+    QCOMPARE(limited.searches.size(), 1);
+
+    // Four minutes on, both are still passed over.
+    now += 4 * 60'000;
+    named<QLineEdit>(&web, "Text1")->setText("again");
+    live.search(web);
+    QCOMPARE(limited.searches.size(), 1);
+    QCOMPARE(third.searches.filter("again").size(), 2);
+
+    // Five minutes after they failed, the first is asked again, and it answers.
+    now += 60'000;
+    QVERIFY(live.instance.start());
+    live.instance.answer("general", 1, {200, FakeInstance::results("first", 1, 3, 0)});
+    named<QLineEdit>(&web, "Text1")->setText("later");
+    live.search(web);
+    QCOMPARE(live.instance.searches.filter("later").size(), 2);
+    QCOMPARE(rowText(named<QTreeWidget>(&web, "ListView1"), 0).left(16),
+             QStringLiteral("http://first.tes"));
+    QCOMPARE(live.answeredPanel(), QString());
+  }
+
+  // When every instance fails, the error box names each with its reason.
+  void everyInstanceFailingIsToldByName() {
+    Live live;
+    FakeInstance limited;
+    live.instance.answer("general", 1, {503, "Down", "text/plain"});
+    limited.answer("general", 1, {429, "Too Many Requests", "text/plain"});
+    QVERIFY(live.useDialog(live.instance.url().toString() + ", " + limited.url().toString()));
+    WebSearchPage& web = live.t.page<WebSearchPage>();
+    named<QLineEdit>(&web, "Text1")->setText("x");
+    live.search(web);
+    QCOMPARE(live.t.messages.shown.size(), 1);
+    QVERIFY2(live.t.messages.shown.front().text.endsWith(
+                 "\nThe search instances: No search instance answered. " +
+                 live.instance.url().toString() +
+                 ": The search instance answered with status 503. " + limited.url().toString() +
+                 ": The search instance answered with status 429: it limits how often it is "
+                 "asked."),
+             qPrintable(live.messages()));
+  }
+
+  // Test asks each address in turn and says which answer.
+  void theTestSaysWhichInstancesAnswer() {
+    Live live;
+    FakeInstance off;
+    live.instance.answer("general", 1, {200, FakeInstance::results("r", 1, 2, 0)});
+    off.answer("general", 1, {403, "<html>Forbidden</html>", "text/html"});
+    const quint16 closedPort = closedLoopbackPort();
+    const QString stopped = QStringLiteral("http://127.0.0.1:%1/").arg(closedPort);
+    QCOMPARE(live.testSays(stopped + " " + live.instance.url().toString() + " " +
+                           off.url().toString()),
+             stopped + ": The instance cannot be reached: Connection refused\n" +
+                 live.instance.url().toString() + ": 2 results: the instance answers\n" +
+                 off.url().toString() +
+                 ": The instance refuses JSON searches (403 Forbidden): its JSON output is "
+                 "turned off (search: formats: [html, json] in its settings.yml turns it on)");
+  }
+
+  // Through the user's proxy, Test names who refused: the proxy, in its own words (its
+  // Proxy-Status, or its page's title when it refuses the instance's front page too), or the
+  // instance behind a proxy that passes the request on.
+  void theTestTellsTheProxysRefusalFromTheInstances() {
+    Live live;
+    RefusingProxy saying("Proxy-Status: corporate-proxy; error=http_request_denied; "
+                         "details=\"Searching is not allowed here\"\r\n",
+                         "Access denied");
+    live.useProxy(saying.port());
+    const QString proxyName = QStringLiteral("127.0.0.1:%1").arg(saying.port());
+    QCOMPARE(live.testSays(live.instance.url().toString()),
+             "The proxy " + proxyName +
+                 " refused the request (403 Forbidden), not the instance: Searching is not "
+                 "allowed here");
+
+    RefusingProxy plain("", "ERROR: Access Denied");
+    live.useProxy(plain.port());
+    QCOMPARE(live.testSays(live.instance.url().toString()),
+             QStringLiteral("The proxy 127.0.0.1:%1 refused the request (403 Forbidden), not "
+                            "the instance: ERROR: Access Denied")
+                 .arg(plain.port()));
+    // It was asked for the search and for the instance's front page.
+    QCOMPARE(plain.lines.size(), 2);
+    QVERIFY(plain.lines.back().endsWith("/searx/"));
+
+    UserProxy passing;
+    live.useProxy(passing.port());
+    live.instance.answer("general", 1, {403, "<html>Forbidden</html>", "text/html"});
+    QVERIFY(live.testSays(live.instance.url().toString())
+                .startsWith("The instance refuses JSON searches (403 Forbidden)"));
+    QVERIFY(live.instance.searches.size() == 1);
+  }
+
+  // Against an instance of 290 results, ten a page, which estimates them: the slider offers
+  // only the pages the gateway can give, End on it keeps finding rows, and the count grows
+  // to the instance's as the pages are read, to the last page.
+  void theSliderOffersOnlyPagesThatCome() {
+    Live live;
+    for (int page = 1; page <= 29; ++page) {
+      live.instance.answer("general", page,
+                           {200, FakeInstance::results("r", page * 10 - 9, 10, 290)});
+    }
+    QVERIFY(live.useDialog(live.instance.url().toString()));
+    WebSearchPage& web = live.t.page<WebSearchPage>();
+    auto* slider = named<QSlider>(&web, "Slider1");
+    auto* list = named<QTreeWidget>(&web, "ListView1");
+    named<QLineEdit>(&web, "Text1")->setText("many");
+    live.search(web);
+    // 30 results read and five pages of ten more: two pages of 30.
+    QCOMPARE(named<QLabel>(&web, "Label3")->text(), QStringLiteral("60"));
+    QCOMPARE(slider->maximum(), 2);
+    for (int moves = 0; moves < 12 && slider->value() < 10; ++moves) {
+      slider->setFocus();
+      QTest::keyClick(slider, Qt::Key_End);
+      QVERIFY(waitUntil([&] {
+        return web.searchButton()->isEnabled() && web.exchange().stateCode() == 0 &&
+               list->topLevelItemCount() > 0;
+      }, 20000));
+      QVERIFY2(live.t.messages.shown.isEmpty(), qPrintable(live.messages()));
+      QCOMPARE(rowText(list, 0).left(16),
+               QStringLiteral("http://r.test/%1").arg((slider->value() - 1) * 30 + 1).left(16));
+    }
+    QCOMPARE(slider->value(), 10);
+    QCOMPARE(slider->maximum(), 10);
+    QCOMPARE(list->topLevelItemCount(), 20);
+    QCOMPARE(named<QLabel>(&web, "Label3")->text(), QStringLiteral("290"));
+  }
+
+  // An instance that cannot be reached: the tab shows the error box naming the instance with
+  // the reason (no proxy of the user's is in between), and searches again afterwards.
   void anUnreachableInstanceGivesTheErrorBox() {
     Live live;
     const quint16 closedPort = closedLoopbackPort();
@@ -527,8 +830,9 @@ class LiveSearchTest : public QObject {
     live.search(web);
     QCOMPARE(live.t.messages.shown.size(), 1);
     QVERIFY2(live.t.messages.shown.front().text.endsWith(
-                 "The proxy could not complete the request: The search instance could not be "
-                 "asked: Connection refused."),
+                 QStringLiteral("\nThe search instance http://127.0.0.1:%1/: The search "
+                                "instance could not be asked: Connection refused.")
+                     .arg(closedPort)),
              qPrintable(live.messages()));
 
     live.instance.answer("general", 1, {200, FakeInstance::results("back", 1, 2, 0)});

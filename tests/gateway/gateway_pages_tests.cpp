@@ -8,6 +8,7 @@
 #include "test_main.h"
 #include "gateway/gateway_pages.h"
 #include "gateway/layout_text.h"
+#include "site-layouts/html_text.h"
 
 using namespace netskim;
 using namespace netskim::gateway;
@@ -124,6 +125,42 @@ class GatewayPagesTest : public QObject {
     QCOMPARE(files.rows.size(), std::size_t(1));
     QCOMPARE(shown(files.rows[0].name), expected);
     QCOMPARE(shown(files.rows[0].size), expected);
+  }
+
+  // The count a page writes never offers a page the next request cannot read: the estimate
+  // while it can be reached, else the whole pages that can; without one, what was shown and
+  // a page more while more may come. Rows of 30, 30 shown from result 0 on.
+  void theCountOffersOnlyPagesThatCome_data() {
+    QTest::addColumn<long long>("estimate");   // 0: none
+    QTest::addColumn<long long>("reachable");  // -1: not said
+    QTest::addColumn<bool>("mayHaveMore");
+    QTest::addColumn<long long>("count");
+    QTest::newRow("estimate within reach") << 70LL << 80LL << true << 70LL;
+    QTest::newRow("estimate past reach: whole pages") << 13320LL << 80LL << true << 60LL;
+    QTest::newRow("no fewer than shown") << 13320LL << 40LL << true << 30LL;
+    QTest::newRow("the end short of the estimate") << 500LL << 30LL << false << 30LL;
+    QTest::newRow("reach not said") << 13320LL << -1LL << true << 13320LL;
+    QTest::newRow("estimate below what was shown") << 10LL << 80LL << true << 60LL;
+    QTest::newRow("no estimate, more to come") << 0LL << 80LL << true << 60LL;
+    QTest::newRow("no estimate, the end") << 0LL << 30LL << false << 30LL;
+  }
+  void theCountOffersOnlyPagesThatCome() {
+    QFETCH(long long, estimate);
+    QFETCH(long long, reachable);
+    QFETCH(bool, mayHaveMore);
+    QFETCH(long long, count);
+    ResultSlice slice;
+    std::vector<InstanceResult> thirty(30);
+    for (int i = 0; i < 30; ++i) thirty[i].url = "https://r.test/" + std::to_string(i);
+    slice.results = sharedResults(std::move(thirty));
+    if (estimate > 0) slice.numberOfResults = estimate;
+    if (reachable >= 0) slice.reachable = reachable;
+    slice.mayHaveMore = mayHaveMore;
+    QCOMPARE(shownCount(slice, 0, 30), count);
+    // The web page says so when the count is no estimate but what came and a page more.
+    const WebResults web = parseWebResults(webPage(kBrand, slice, {"r"}, 0));
+    QCOMPARE(web.foundCount, sites::withThousandsSeparators(count));
+    QCOMPARE(web.cameSoFar, std::string(estimate == 0 && mayHaveMore ? "30" : ""));
   }
 
   // A text is cut at a character, never inside one, "..." after it.

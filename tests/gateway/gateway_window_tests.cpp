@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSlider>
 #include <QTcpSocket>
 #include <QTreeWidget>
 #include <memory>
@@ -130,7 +131,7 @@ class GatewayWindowTest : public QObject {
  private slots:
   // Thirty rows from two pages of the instance; without its estimate the count offers the
   // next page, which reads on where the first stopped; with an estimate the count is the
-  // instance's.
+  // instance's, as far as the gateway can read.
   void webTabFillsItsRowsFromTheInstancesPages() {
     Live live;
     live.instance.answer("general", 1, {200, FakeInstance::results("web", 1, 20, 0)});
@@ -144,7 +145,10 @@ class GatewayWindowTest : public QObject {
     QCOMPARE(named<QTreeWidget>(&page, "ListView1")->topLevelItem(0)->text(0),
              QStringLiteral("http://web.test/1"));
     QVERIFY(rowText(named<QTreeWidget>(&page, "ListView1"), 29).contains("web 30"));
-    QCOMPARE(named<QLabel>(&page, "Label3")->text(), QStringLiteral("60"));
+    // No estimate: the count says that it is what came so far, and offers a page more.
+    QCOMPARE(named<QLabel>(&page, "Label3")->text(), QStringLiteral("30 so far"));
+    QVERIFY(named<QSlider>(&page, "Slider1")->isEnabled());
+    QCOMPARE(named<QSlider>(&page, "Slider1")->maximum(), 2);
     QVERIFY(!live.errorShown());
 
     // The next page reads on from the pages already read: only page 3 is new, and it ends
@@ -157,12 +161,32 @@ class GatewayWindowTest : public QObject {
     QCOMPARE(live.instance.searches.mid(2), QStringList({"general 3 live search"}));
     QCOMPARE(named<QLabel>(&page, "Label3")->text(), QStringLiteral("35"));
 
+    // An estimate the next request can reach is the count.
+    live.instance.answer("general", 1, {200, FakeInstance::results("near", 1, 20, 40)});
+    live.instance.answer("general", 2, {200, FakeInstance::results("near", 21, 20, 40)});
+    named<QLineEdit>(&page, "Text1")->setText("near");
+    live.search(page);
+    QCOMPARE(named<QTreeWidget>(&page, "ListView1")->topLevelItemCount(), 30);
+    QCOMPARE(named<QLabel>(&page, "Label3")->text(), QStringLiteral("40"));
+
+    // One beyond it offers the whole pages it can read: 40 results at hand and five pages of
+    // 20 more are 140, four pages of 30.
+    for (int i = 1; i <= 2; ++i) {
+      live.instance.answer("general", i,
+                           {200, FakeInstance::results("far", i * 20 - 19, 20, 1234567)});
+    }
+    named<QLineEdit>(&page, "Text1")->setText("far");
+    live.search(page);
+    QCOMPARE(named<QTreeWidget>(&page, "ListView1")->topLevelItemCount(), 30);
+    QCOMPARE(named<QLabel>(&page, "Label3")->text(), QStringLiteral("120"));
+
+    // One that the instance's pages end short of is not promised.
     live.instance.answer("general", 1, {200, FakeInstance::results("other", 1, 5, 1234567)});
     live.instance.answer("general", 2, {200, FakeInstance::results("other", 6, 0, 1234567)});
     named<QLineEdit>(&page, "Text1")->setText("other");
     live.search(page);
     QCOMPARE(named<QTreeWidget>(&page, "ListView1")->topLevelItemCount(), 5);
-    QCOMPARE(named<QLabel>(&page, "Label3")->text(), QStringLiteral("1,234,567"));
+    QCOMPARE(named<QLabel>(&page, "Label3")->text(), QStringLiteral("5"));
   }
 
   // Ten images with ids; the viewer's requests for a thumbnail and a picture are answered
@@ -770,6 +794,49 @@ class GatewayWindowTest : public QObject {
     QVERIFY2(answers[1].startsWith("HTTP/1.1 200"), answers[1].left(300).constData());
     QCOMPARE(QImage::fromData(answers[1].mid(answers[1].indexOf("\r\n\r\n") + 4)).size(),
              QSize(100, 75));
+  }
+
+  // A picture the gateway does not pass on is its fault, told as a proxy tells it, whose body
+  // is a drawing of the thumbnail's box with the reason in a few words, for the gallery's
+  // cell; the log keeps the detail.
+  void aRefusedPictureIsDrawnWithItsReason() {
+    Live live;
+    live.instance.picture("page", {200, "<html>no picture</html>", "text/html"});
+    live.instance.picture("huge", {200, QByteArray::fromStdString(jpegHeader({5200, 5200})),
+                                   "image/jpeg"});
+    live.instance.picture("gone", {404, "gone", "text/plain"});
+    const auto pictures = [&](QJsonObject& result, int i) {
+      if (i == 1) result["thumbnail_src"] = QStringLiteral("http://10.0.0.1/private.png");
+      if (i == 2) result["thumbnail_src"] = live.instance.pictureAddress("page");
+      if (i == 3) result["img_src"] = live.instance.pictureAddress("huge");
+      if (i == 4) result["thumbnail_src"] = live.instance.pictureAddress("gone");
+    };
+    live.instance.answer("images", 1, {200, FakeInstance::results("pic", 1, 4, 0, pictures)});
+    live.t.showImageTab();
+    ImageSearchPage& page = live.t.page<ImageSearchPage>();
+    named<QLineEdit>(&page, "Text7")->setText("cats");
+    live.search(page);
+    QCOMPARE(page.thumbnails().size(), std::size_t(4));
+    QStringList reasons;
+    for (const Thumbnail& shown : page.thumbnails()) {
+      const QByteArray answer =
+          askGateway(live.gateway->port(), QByteArray::fromStdString(shown.thumbnailAddress));
+      QVERIFY2(answer.startsWith("HTTP/1.1 502 Bad Gateway\r\nProxy-Status: netskim-gateway; "),
+               answer.left(300).constData());
+      QVERIFY(answer.contains("\r\nContent-Type: image/svg+xml\r\n"));
+      const QByteArray body = answer.mid(answer.indexOf("\r\n\r\n") + 4);
+      QVERIFY2(body.startsWith("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" "
+                               "height=\"75\">"),
+               body.constData());
+      static const QRegularExpression text(">([^<]+)</text>");
+      QStringList lines;
+      for (QRegularExpressionMatchIterator each = text.globalMatch(QString::fromUtf8(body));
+           each.hasNext();)
+        lines << each.next().captured(1);
+      reasons << lines.join(' ');
+    }
+    QCOMPARE(reasons, QStringList({"Refused: private address", "Refused: not a picture",
+                                   "Refused: too large", "No picture: status 404"}));
   }
 
   // The download tab lists "&" as "&", as the web and file tabs do.

@@ -59,7 +59,12 @@ class KeywordSiteTest : public QObject {
              next.constData());
     QVERIFY2(!next.contains("http://n.test/3"), next.constData());
     QCOMPARE(t.instance.searches, QStringList({"news 1 world cup", "news 2 world cup"}));
-    QVERIFY(t.answer("/news?q=world+cup&from=4").contains("<p>No news of world cup</p>"));
+    // Past the instance's last result: it says so, rather than that nothing was found.
+    const QByteArray past = t.answer("/news?q=world+cup&from=4");
+    QVERIFY2(past.startsWith("HTTP/1.1 404 Not Found\r\nProxy-Status: netskim-gateway; "
+                             "error=http_request_error; details=\"The search instance has no "
+                             "more results: they end at result 4.\""),
+             past.constData());
   }
 
   // An instance that fails is the gateway's own fault, told as a proxy tells it; the front

@@ -97,7 +97,9 @@ class ResultPagerTest : public QObject {
     QCOMPARE(slice.notes.suggestions, std::vector<std::string>({"first"}));
     QCOMPARE(slice.notes.answer, std::string("42"));
     QVERIFY(slice.fault.empty());
-    QVERIFY(t.slice("words", 40, 4).fault.empty());  // past the last: simply none
+    // Past the last result: said so, not told as the engines' failure.
+    const GatewayFault past = t.slice("words", 40, 4).fault;
+    QVERIFY2(past.details.find("no more results") != std::string::npos, past.details.c_str());
 
     t.instance.answer(
         "general", 1,
@@ -214,6 +216,151 @@ class ResultPagerTest : public QObject {
     QVERIFY(t.pager.bytesKept() <= ResultPager::kPagesPerRequest * InstanceAnswer::kMaxBytes);
     // Each page's first results, the rest of it unread.
     QCOMPARE(titles(t.slice("words", 255, 2)), QStringList({"r 255", "r 1000"}));
+  }
+
+  // Instances in order: the first stopped, the second rate-limited, the third answers. The
+  // two that failed are passed over for five minutes, then asked again in their turn.
+  void aFailedInstanceIsPassedOverForFiveMinutes() {
+    FakeInstance limited;
+    FakeInstance answering;
+    const QUrl stopped(
+        QStringLiteral("http://127.0.0.1:%1/").arg(netskim::test::closedLoopbackPort()));
+    limited.answer("general", 1, {429, "Too Many Requests", "text/plain"});
+    answering.answer("general", 1, {200, FakeInstance::results("r", 1, 3, 0)});
+    Fetcher fetcher{AddressPolicy::loopback()};
+    ResultPager pager{stopped, {}, fetcher, [](const QString&) {}};
+    pager.setInstances({stopped, limited.url(), answering.url()});
+    long long now = 1'000'000;
+    pager.setClock([&now] { return now; });
+    std::vector<QStringList> told;
+    pager.onAnswered([&](const QUrl& answered, const std::vector<QUrl>& before) {
+      QStringList names{answered.toString()};
+      for (const QUrl& each : before) names << each.toString();
+      told.push_back(names);
+    });
+    const auto slice = [&](const std::string& words) {
+      std::optional<ResultSlice> got;
+      pager.slice("general", words, 0, 3, {}, [&](ResultSlice s) { got = std::move(s); });
+      if (!waitUntil([&] { return got.has_value(); }, 10000))
+        QTest::qFail("the pager never handed a slice over", __FILE__, __LINE__);
+      return got.value_or(ResultSlice{});
+    };
+    const auto each = [&](const FakeInstance& instance) { return instance.searches.size(); };
+
+    QCOMPARE(titles(slice("one")), QStringList({"r 1", "r 2", "r 3"}));
+    QCOMPARE(each(limited), 1);
+    QCOMPARE(each(answering), 1);
+    QCOMPARE(told.front(), QStringList({answering.url().toString(), stopped.toString(),
+                                        limited.url().toString()}));
+
+    // A minute on, the two are passed over unasked.
+    now += 60'000;
+    QCOMPARE(titles(slice("two")), QStringList({"r 1", "r 2", "r 3"}));
+    QCOMPARE(each(limited), 1);
+    QCOMPARE(each(answering), 2);
+
+    // Five minutes after they failed, the second is asked again, and now answers.
+    now += InstanceList::kSkippedMs - 60'000;
+    limited.answer("general", 1, {200, FakeInstance::results("back", 1, 3, 0)});
+    QCOMPARE(titles(slice("three")), QStringList({"back 1", "back 2", "back 3"}));
+    QCOMPARE(each(limited), 2);
+    QCOMPARE(each(answering), 2);
+    QCOMPARE(told.back(), QStringList({limited.url().toString(), stopped.toString()}));
+  }
+
+  // When every instance fails, the fault names each with its reason; one instance alone
+  // is told as before. Those skipped are asked when the others fail.
+  void everyInstanceFailingNamesEach() {
+    FakeInstance off;
+    FakeInstance broken;
+    const QUrl stopped(
+        QStringLiteral("http://127.0.0.1:%1/").arg(netskim::test::closedLoopbackPort()));
+    off.answer("general", 1, {403, "Forbidden", "text/html"});
+    broken.answer("general", 1, {200, "<html>a page</html>", "text/html"});
+    Fetcher fetcher{AddressPolicy::loopback()};
+    ResultPager pager{stopped, {}, fetcher, [](const QString&) {}};
+    pager.setInstances({stopped, off.url(), broken.url()});
+    std::optional<ResultSlice> got;
+    pager.slice("general", "x", 0, 3, {}, [&](ResultSlice s) { got = std::move(s); });
+    QVERIFY(waitUntil([&] { return got.has_value(); }, 10000));
+    QVERIFY(got->results.empty());
+    QCOMPARE(QString::fromStdString(got->fault.details),
+             "No search instance answered. " + stopped.toString() +
+                 ": The search instance could not be asked: Connection refused. " +
+                 off.url().toString() +
+                 ": The search instance refused the request (403 Forbidden): its JSON output "
+                 "may be turned off. " +
+                 broken.url().toString() +
+                 ": The search instance's answer could not be read: not JSON: illegal value "
+                 "at offset 0.");
+
+    // Skipped as they all are now, each is still asked, rather than none, and named.
+    broken.answer("general", 1, {200, FakeInstance::results("r", 1, 2, 0)});
+    got.reset();
+    pager.slice("general", "y", 0, 2, {}, [&](ResultSlice s) { got = std::move(s); });
+    QVERIFY(waitUntil([&] { return got.has_value(); }, 10000));
+    QCOMPARE(titles(*got), QStringList({"r 1", "r 2"}));
+    QCOMPARE(off.searches, QStringList({"general 1 x", "general 1 y"}));
+  }
+
+  // Each option set goes with every page of a search; one at its default is not sent.
+  void theOptionsGoWithEverySearch_data() {
+    QTest::addColumn<std::string>("language");
+    QTest::addColumn<std::string>("timeRange");
+    QTest::addColumn<int>("safeSearch");  // -1: the instance's default
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("defaults") << std::string() << std::string() << -1 << QString();
+    QTest::newRow("language") << std::string("en-US") << std::string() << -1
+                              << "&language=en-US";
+    QTest::newRow("time range") << std::string() << std::string("week") << -1
+                                << "&time_range=week";
+    QTest::newRow("safe search off") << std::string() << std::string() << 0 << "&safesearch=0";
+    QTest::newRow("all") << std::string("de") << std::string("year") << 2
+                         << "&language=de&time_range=year&safesearch=2";
+  }
+  void theOptionsGoWithEverySearch() {
+    QFETCH(std::string, language);
+    QFETCH(std::string, timeRange);
+    QFETCH(int, safeSearch);
+    QFETCH(QString, sent);
+    Pager t;
+    SearchOptions options{language, timeRange, std::nullopt};
+    if (safeSearch >= 0) options.safeSearch = safeSearch;
+    t.pager.setOptions(options);
+    t.instance.answer("general", 1, {200, FakeInstance::results("r", 1, 2, 0)});
+    QCOMPARE(titles(t.slice("a b", 0, 5)), QStringList({"r 1", "r 2"}));
+    QCOMPARE(t.instance.searchTargets,
+             QStringList({"/searx/search?q=a%20b&format=json&pageno=1&categories=general" + sent,
+                          "/searx/search?q=a%20b&format=json&pageno=2&categories=general" +
+                              sent}));
+  }
+
+  // How far the next request can read: what is at hand and five pages more of the size read
+  // so far; only what is at hand once the list ended. Past its end the instance says so.
+  void aSliceSaysHowFarTheNextRequestReads() {
+    Pager t;
+    for (int page = 1; page <= 29; ++page)
+      t.instance.answer("general", page,
+                        {200, FakeInstance::results("r", page * 10 - 9, 10, 290)});
+    ResultSlice first = t.slice("words", 0, 30);
+    QCOMPARE(first.results.size(), std::size_t(30));
+    QCOMPARE(first.reachable, std::optional<long long>(30 + 5 * 10));
+    ResultSlice last = t.slice("words", 270, 30);  // reads pages 4 to 8 only
+    QVERIFY(last.results.empty());
+    QCOMPARE(QString::fromStdString(last.fault.details),
+             QStringLiteral("The search instance's results are read five of its pages at a "
+                            "time, up to result 80 so far: page on from there."));
+    QCOMPARE(last.reachable, std::optional<long long>(80 + 5 * 10));
+    // Each request reads five pages on, until page 30 gives nothing: the end.
+    ResultSlice all;
+    for (int request = 0; request < 5; ++request) all = t.slice("words", 280, 30);
+    QCOMPARE(titles(all), QStringList({"r 281", "r 282", "r 283", "r 284", "r 285", "r 286",
+                                       "r 287", "r 288", "r 289", "r 290"}));
+    QCOMPARE(all.reachable, std::optional<long long>(290));
+    const ResultSlice past = t.slice("words", 300, 30);
+    QCOMPARE(past.fault.status, 404);
+    QCOMPARE(QString::fromStdString(past.fault.details),
+             QStringLiteral("The search instance has no more results: they end at result 290."));
   }
 
   // The instance is asked at the address its name leads to, by that name, with no cookie,

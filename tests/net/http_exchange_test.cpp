@@ -235,8 +235,10 @@ class HttpExchangeTest : public QObject {
   void tellsWhyTheProxyCannotBeReached() {
     LoopbackServer proxy;
     Exchange e;
-    const ProxyRoute unusable{"on", "127.0.0.1", 0,
-                              "The proxy port 70000 in Netskim.ini is not a port"};
+    const ProxyRoute unusable{.switchText = "on",
+                              .host = "127.0.0.1",
+                              .port = 0,
+                              .unusable = "The proxy port 70000 in Netskim.ini is not a port"};
     e.exchange.start(unusable, ExchangeTarget::site("www.site.test", 80));
     QVERIFY(!e.ended());
     QVERIFY(waitUntil([&] { return e.ended(); }));

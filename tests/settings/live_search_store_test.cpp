@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/temp_directory.h"
 
@@ -62,7 +64,11 @@ TEST_F(LiveSearchStoreTest, ALongerAddressIsNotWritten) {
 struct StoredCase {
   const char* name;
   std::string content;  // of the settings file; none without it
-  LiveSearchStore::Stored expected;
+  struct {
+    std::string address;
+    bool tooLong = false;
+    std::string readError;
+  } expected;
 };
 
 class StoredCases : public LiveSearchStoreTest,
@@ -98,6 +104,74 @@ TEST_F(LiveSearchStoreTest, AFileThatCannotBeReadIsSaidSo) {
   const LiveSearchStore::Stored stored = store_->stored();
   EXPECT_EQ(stored.address, "");
   EXPECT_EQ(stored.readError, std::strerror(EISDIR));
+}
+
+using TimeRange = LiveSearchOptions::TimeRange;
+using SafeSearch = LiveSearchOptions::SafeSearch;
+
+struct OptionsCase {
+  const char* name;
+  std::string section;  // the lines of [LiveSearch] after its name
+  LiveSearchOptions expected;
+  std::vector<std::pair<std::string, std::string>> unreadable;
+};
+
+class OptionsCases : public LiveSearchStoreTest,
+                     public ::testing::WithParamInterface<OptionsCase> {};
+
+// Each option is read from its own key; one that cannot be read back is at its default and
+// named with the value it holds, the others read all the same.
+TEST_P(OptionsCases, ReadEachOptionOrSayWhyNot) {
+  const OptionsCase& c = GetParam();
+  writeFile(file(), "[LiveSearch]\r\n" + c.section);
+  const LiveSearchStore::Stored stored = store_->stored();
+  EXPECT_EQ(stored.options, c.expected);
+  EXPECT_EQ(stored.unreadable, c.unreadable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OptionsCases,
+    ::testing::Values(
+        OptionsCase{"None", "Value=http://searx.test/\r\n", {}, {}},
+        OptionsCase{"Empty", "Language=\r\nTimeRange=\r\nSafeSearch=\r\n", {}, {}},
+        OptionsCase{"Each",
+                    "Language=en-US\r\nTimeRange=month\r\nSafeSearch=moderate\r\n",
+                    {"en-US", TimeRange::Month, SafeSearch::Moderate},
+                    {}},
+        OptionsCase{"SafeSearchOff", "SafeSearch=off\r\n", {"", TimeRange::Any, SafeSearch::Off},
+                    {}},
+        OptionsCase{"Unreadable",
+                    "Language=de_DE\r\nTimeRange=Week\r\nSafeSearch=strict\r\n",
+                    {"", TimeRange::Any, SafeSearch::Strict},
+                    {{"Language", "de_DE"}, {"TimeRange", "Week"}}},
+        OptionsCase{"ANumberForSafeSearch", "SafeSearch=2\r\nTimeRange=day\r\n",
+                    {"", TimeRange::Day, SafeSearch::InstanceDefault},
+                    {{"SafeSearch", "2"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The options are written as keys of their own beside the address, every other line kept.
+TEST_F(LiveSearchStoreTest, WritesTheOptionsBesideTheAddress) {
+  writeFile(file(), "; kept\r\n[ProxyHost]\r\nValue=proxy.test\r\n[LiveSearch]\r\n"
+                    "Value=http://searx.test/\r\n");
+  ASSERT_EQ(store_->writeOptions({"fr", TimeRange::Year, SafeSearch::Off}), std::nullopt);
+  EXPECT_EQ(readFile(file()),
+            "; kept\r\n[ProxyHost]\r\nValue=proxy.test\r\n[LiveSearch]\r\n"
+            "Value=http://searx.test/\r\nLanguage=fr\r\nTimeRange=year\r\nSafeSearch=off\r\n");
+  const LiveSearchStore::Stored stored = store_->stored();
+  EXPECT_EQ(stored.address, "http://searx.test/");
+  EXPECT_EQ(stored.options, (LiveSearchOptions{"fr", TimeRange::Year, SafeSearch::Off}));
+  ASSERT_EQ(store_->writeOptions({}), std::nullopt);
+  EXPECT_EQ(store_->stored().options, LiveSearchOptions{});
+  EXPECT_TRUE(store_->stored().unreadable.empty());
+}
+
+TEST(LanguageCodes, AreTwoOrThreeLettersAndTheirParts) {
+  for (const char* code : {"de", "en-US", "zh-Hant-TW", "gsw", "es-419", "all"})
+    EXPECT_TRUE(isLanguageCode(code)) << code;
+  for (const char* code : {"", "d", "deut", "de_DE", "de-", "-de", "de--US", "en-U", "d3",
+                           "en-ABCDEFGHI", "de US", "de&x=1",
+                           "en-US-abcdefgh-abcdefgh-abcdefgh-abcd"})
+    EXPECT_FALSE(isLanguageCode(code)) << code;
 }
 
 }  // namespace

@@ -38,10 +38,13 @@ QByteArray FakeInstance::png(QSize size) {
 
 FakeInstance::FakeInstance() {
   server_.listen(QHostAddress::LocalHost, 0);
+  port_ = server_.serverPort();
   connect(&server_, &QTcpServer::newConnection, this, [this] {
     while (QTcpSocket* socket = server_.nextPendingConnection()) serve(socket);
   });
 }
+
+bool FakeInstance::start() { return server_.listen(QHostAddress::LocalHost, port_); }
 
 QUrl FakeInstance::url() const {
   return QUrl(QStringLiteral("http://127.0.0.1:%1/searx/").arg(port()));
@@ -98,6 +101,7 @@ void FakeInstance::serve(QTcpSocket* socket) {
                       .arg(category)
                       .arg(page)
                       .arg(query.queryItemValue("q", QUrl::FullyDecoded));
+      searchTargets << QString::fromLatin1(target);
       if (searched) searched(searches.back());
       answer = answers_.value(keyOf(category, page), Answer{200, results("none", 1, 0, 0)});
     } else if (url.path().startsWith("/pictures/")) {

@@ -50,8 +50,11 @@ class FakeInstance : public QObject {
   };
 
   FakeInstance();
-  quint16 port() const { return server_.serverPort(); }
+  quint16 port() const { return port_; }
   QUrl url() const;
+  // Stops listening, as a stopped instance does; start() listens on the same port again.
+  void stop() { server_.close(); }
+  bool start();
   // The connections open now: taken in and not closed yet by either side.
   int connections() const { return connections_; }
 
@@ -61,6 +64,8 @@ class FakeInstance : public QObject {
   void picture(const QString& name, Answer answer);
   // Every search asked: "category page words".
   QStringList searches;
+  // The request target of each search, as it came ("/searx/search?q=...").
+  QStringList searchTargets;
   // Told each search as it is asked, when set.
   std::function<void(const QString&)> searched;
   // Every picture asked: its path.
@@ -80,6 +85,7 @@ class FakeInstance : public QObject {
   void drip(QTcpSocket* socket, const Answer& answer);
 
   QTcpServer server_;
+  quint16 port_ = 0;
   QMap<QString, Answer> answers_;
   QMap<QString, Answer> pictureAnswers_;
   int connections_ = 0;

@@ -1,6 +1,8 @@
 // The gallery in the real embedded viewer: its pictures come through the configured proxy,
 // a hostile address stays text, and a click opens the image in a viewer window of its own.
 // A test executable of its own: the viewer's proxy is the whole process's.
+#include "app/live_search.h"
+#include "fake_instance.h"
 #include "modal_dialog.h"
 #include "named.h"
 #include "search/images/image_search_page.h"
@@ -162,6 +164,30 @@ class ImageGalleryViewerTest : public QObject {
     QVERIFY(waitUntil([&] { return loadedPictures(t, "c") == 2; }, 20000));
     QCOMPARE(thumbnailRequests(second, "c1"), 1);
     QCOMPARE(thumbnailRequests(first, "c1"), 0);
+  }
+
+  // Live search: a picture the gateway refuses (at a private address) shows in its cell as
+  // the gateway's drawing of the reason, of the thumbnail's size, beside a picture it passes
+  // on; neither is a broken picture.
+  void aRefusedPictureSaysWhyInItsCell() {
+    TestWindow t(true);
+    FakeInstance instance;
+    const auto thumbnails = [&](QJsonObject& result, int i) {
+      result["thumbnail_src"] = i == 1 ? instance.pictureAddress("thumb1")
+                                       : QStringLiteral("http://10.0.0.1/private.png");
+    };
+    instance.answer("images", 1, {200, FakeInstance::results("pic", 1, 2, 0, thumbnails)});
+    t.endpoints = Endpoints{};
+    t.restart();
+    QVERIFY(!t.window->liveSearch().setInstance(instance.url()));
+    t.showImageTab();
+    search(t, "pictures");
+    QVERIFY(waitUntil([&] { return loadedPictures(t, "") == 2; }, 20000));
+    QCOMPARE(evaluate(t, "Array.from(window.frames[0].document.images, image =>"
+                         "  image.naturalWidth + 'x' + image.naturalHeight).join(' ')")
+                 .toString(),
+             QStringLiteral("8x6 100x75"));
+    QCOMPARE(instance.pictures, QStringList({"/pictures/thumb1.png"}));
   }
 
   void aHostileAddressStaysText() {

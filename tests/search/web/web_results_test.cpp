@@ -175,6 +175,24 @@ TEST(WebResults, PrefersTheCountAfterOfAbout) {
   EXPECT_EQ(results.pageLimit->text, "10");
 }
 
+// A count that is what came so far and a page more says how many came, right after it; the
+// page limit is the count's.
+TEST(WebResults, ReadsWhatCameSoFarAfterTheCount) {
+  const std::string head = "<p><a href=http://a/>A</a> <b>1</b> - <b>30</b> of about <b>60</b>";
+  const std::string tail = ". Search took <b>0.1</b> seconds.";
+  const WebResults soFar = parseWebResults(head + ", <i>1,030</i> so far" + tail);
+  EXPECT_EQ(soFar.foundCount, "60");
+  EXPECT_EQ(soFar.cameSoFar, "1,030");
+  EXPECT_EQ(soFar.searchTime, "0.1 Second/s");
+  EXPECT_EQ(soFar.pageLimit->text, "2");
+  for (const std::string& other :
+       {head + tail, head + " , <i>30</i> so far" + tail, head + ", <i>30 cats</i> so far" + tail,
+        head + ", <i></i> so far" + tail, head + ", <i>30</i> more" + tail,
+        head + ", <i>" + std::string(40, '3') + "</i> so far" + tail}) {
+    EXPECT_EQ(parseWebResults(other).cameSoFar, "") << other;
+  }
+}
+
 struct MissingCountCase {
   const char* name;
   std::string page;
