@@ -46,6 +46,13 @@ Services TestWindow::services() {
   return seams;
 }
 
+std::vector<KeywordSearchPage*> TestWindow::keywordTabs() const {
+  std::vector<KeywordSearchPage*> tabs;
+  for (SearchPage* each : window->pages())
+    if (auto* tab = dynamic_cast<KeywordSearchPage*>(each)) tabs.push_back(tab);
+  return tabs;
+}
+
 FakeHtmlViewer* TestWindow::viewer() const {
   return dynamic_cast<FakeHtmlViewer*>(page<ImageSearchPage>().gallery()->viewer());
 }
