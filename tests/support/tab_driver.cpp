@@ -1,6 +1,7 @@
 #include "tab_driver.h"
 
 #include "named.h"
+#include "search/images/image_search_page.h"
 #include "site-layouts/http_message.h"
 
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace netskim::test {
 namespace {
@@ -56,6 +58,30 @@ QByteArray moveSliderTo(KeywordSearchPage& tab, const LoopbackServer& server, in
                  kRestTimeoutMs))
     return {};
   return server.requests().last();
+}
+
+int resultsShown(const KeywordSearchPage& tab) {
+  if (const auto* images = dynamic_cast<const ImageSearchPage*>(&tab))
+    return int(images->thumbnails().size());
+  const QList<QTreeWidget*> lists = tab.findChildren<QTreeWidget*>();
+  if (lists.size() != 1) qFatal("the tab has %d result lists", int(lists.size()));
+  return lists.front()->topLevelItemCount();
+}
+
+QList<int> resultsShown(const TestWindow& t) {
+  QList<int> shown;
+  for (const KeywordSearchPage* tab : t.keywordTabs()) shown << resultsShown(*tab);
+  return shown;
+}
+
+std::optional<QList<QStringList>> searchEveryKeywordTab(TestWindow& t, const QString& keywords) {
+  QList<QStringList> told;
+  for (KeywordSearchPage* tab : t.keywordTabs()) {
+    const qsizetype before = t.messages.shown.size();
+    if (!search(*tab, keywords)) return std::nullopt;
+    told << t.messages.titled().mid(before);
+  }
+  return told;
 }
 
 bool check(PageCheckPage& tab, const QString& address, const QString& keywords, int mode) {

@@ -88,11 +88,7 @@ class DownloadSearchTest : public QObject {
     QFETCH(QByteArray, requestStart);
     QFETCH(QByteArray, headers);
     Fixture t;
-    if (viaProxy) {
-      // Through the proxy the request names the real catalogue host.
-      t.endpoints.catalogueHost = Endpoints{}.catalogueHost;
-      t.useProxy();
-    }
+    if (viaProxy) useProxyToTheSites(t);
     t.server.defaultReply = resultsPage({programs(25), "400"});
     QVERIFY(search(t, "  text  editor "));
     const auto request = [&](int page) {
@@ -264,8 +260,7 @@ class DownloadSearchTest : public QObject {
 
   void resolvesThroughTheProxy() {
     Fixture t;
-    t.endpoints.catalogueHost = Endpoints{}.catalogueHost;
-    t.useProxy();
+    useProxyToTheSites(t);
     listPrograms(t, programs(1));
     t.server.queue(programPage("'http://dl.test/1.zip' ;"));
     QTest::keyClick(named<QTreeWidget>(t.page, "ListView3"), Qt::Key_Down);

@@ -70,12 +70,7 @@ class FileSearchTest : public QObject {
     QFETCH(QByteArray, requestStart);
     QFETCH(QByteArray, headers);
     Fixture t;
-    if (viaProxy) {
-      // Through the proxy the request names the real file search host.
-      t.endpoints.fileSearchHost = Endpoints{}.fileSearchHost;
-      t.restart();
-      t.useProxy();
-    }
+    if (viaProxy) useProxyToTheSites(t);
     t.server.defaultReply = resultsPage(ftpFiles(20));
     QVERIFY(search(t, "  gimp  tar "));
     const QByteArray start = requestStart + "/cgi-bin/s?t=f&d=&l=en&m=20&q=gimp++tar";

@@ -95,11 +95,7 @@ class ImageSearchPageTest : public QObject {
     QFETCH(bool, viaProxy);
     QFETCH(QByteArray, expected);
     Fixture t;
-    if (viaProxy) {
-      t.endpoints.imageSearchHost = Endpoints{}.imageSearchHost;
-      t.restart();
-      t.useProxy();
-    }
+    if (viaProxy) useProxyToTheSites(t);
     t.server.defaultReply = imagesPage("95");
     QVERIFY(search(t, "cat"));
     QCOMPARE(moveSliderTo(t, 3), expected);

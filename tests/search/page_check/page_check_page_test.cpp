@@ -39,12 +39,6 @@ QStringList rows(const Fixture& t) {
   return shown;
 }
 
-bool errorShown(const Fixture& t) {
-  for (const ShownMessage& m : t.messages.shown)
-    if (m.title == "Error") return true;
-  return false;
-}
-
 // The page check's cleaning, held where it begins until the test lets it go on or the check
 // is given up; then the page is cleaned for real. A window that never answers would never
 // let it go: after half a minute it goes on by itself, and the test sees it did.
@@ -192,7 +186,7 @@ class PageCheckPageTest : public QObject {
     t.server.queue(Reply::ok(body));
     QVERIFY(check(t, "localhost/page.html", keywords, mode));
     QCOMPARE(rows(t), expected);
-    QVERIFY(!errorShown(t));
+    QVERIFY(!t.messages.errorShown());
   }
 
   // The same words in three forms: the header names the charset, a <meta> does, or nothing
@@ -274,7 +268,7 @@ class PageCheckPageTest : public QObject {
   void aSchemeInCapitalsIsPartOfTheHostAndFails() {
     Fixture t;
     QVERIFY(check(t, "HTTP://localhost/page.html", "dog"));
-    QVERIFY(errorShown(t));
+    QVERIFY(t.messages.errorShown());
     QCOMPARE(t.server.connections(), 0);
     QVERIFY(rows(t).isEmpty());
   }
@@ -305,7 +299,7 @@ class PageCheckPageTest : public QObject {
                   "dog cat"));
     QCOMPARE(rows(t), QStringList({"dog|Found", "cat|Not Found"}));
     QCOMPARE(tls.requests.size(), 1);
-    QVERIFY(!errorShown(t));
+    QVERIFY(!t.messages.errorShown());
   }
 
   void checksASecurePageThroughTheProxysTunnel() {

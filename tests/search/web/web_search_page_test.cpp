@@ -98,11 +98,7 @@ class WebSearchTest : public QObject {
     QFETCH(bool, viaProxy);
     QFETCH(QByteArray, expected);
     Fixture t;
-    if (viaProxy) {
-      // Through the proxy the request names the real web search host.
-      t.endpoints.webSearchHost = Endpoints{}.webSearchHost;
-      t.useProxy();
-    }
+    if (viaProxy) useProxyToTheSites(t);
     t.server.queue(resultsPage("45"));
     QVERIFY(search(t, "  debian  tools "));
     QCOMPARE(t.server.requests(), QList<QByteArray>({expected}));
