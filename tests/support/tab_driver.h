@@ -1,6 +1,7 @@
 #pragma once
 // The tabs driven as their user drives them: a search started and waited for until the tab is
-// at rest again, the page slider moved, a page checked.
+// at rest again, the page slider moved, a page checked, every keyword tab searched in turn;
+// and the sites' answers the loopback server plays for them.
 
 #include "common/endpoints.h"
 #include "loopback_server.h"
@@ -16,7 +17,6 @@
 #include <QStringList>
 
 #include <optional>
-
 #include <string_view>
 
 class QLineEdit;

@@ -31,7 +31,7 @@ struct TestWindow {
       if (auto* found = dynamic_cast<Page*>(each)) return *found;
     qFatal("the window has no such page");
   }
-  // The window's keyword tabs (web, images, downloads, files), in tab order.
+  // The window's keyword tabs, in tab order.
   std::vector<KeywordSearchPage*> keywordTabs() const;
   // The image tab's fake viewer; none before the tab was first shown.
   FakeHtmlViewer* viewer() const;
