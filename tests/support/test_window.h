@@ -33,6 +33,11 @@ struct TestWindow {
   }
   // The window's keyword tabs, in tab order.
   std::vector<KeywordSearchPage*> keywordTabs() const;
+  // The place of the page's tab in the tab strip.
+  int tabOf(const SearchPage& page) const;
+  // Shows the window with the page's tab in front, as a user's click on its tab does: true once
+  // the window is on the screen.
+  [[nodiscard]] bool showTab(const SearchPage& page);
   // The image tab's fake viewer; none before the tab was first shown.
   FakeHtmlViewer* viewer() const;
   // Shows the window with the image tab in front, as a user's click on its tab does, and

@@ -6,7 +6,6 @@
 #include "list_actions.h"
 #include "page_limit_text.h"
 #include "request_lines.h"
-#include "app/tab_strip.h"
 #include "search/downloads/download_search_page.h"
 #include "tab_driver.h"
 #include "test_main.h"
@@ -282,9 +281,7 @@ class DownloadSearchTest : public QObject {
     Program hostile = programs(1)[0];
     hostile.link = "/redir?n=9 HTTP/1.1\r\nX-Injected: yes\r\n\r\nGET http://127.0.0.1:9/smuggled";
     t.server.queue(resultsPage({{hostile}}));
-    t.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
-    t.window->tabStrip->tabs()->setCurrentIndex(3);
+    QVERIFY(t.showTab(*t.page));
     QVERIFY(search(t, "program"));
     QCOMPARE(named<QTreeWidget>(t.page, "ListView3")->topLevelItemCount(), 1);
     t.server.queue(programPage("'http://dl.test/1.zip' ;"));
@@ -401,9 +398,7 @@ class DownloadSearchTest : public QObject {
 
   void theWaitWindowCannotBeClosedByTheUser() {
     WindowPageFixture<DownloadSearchPage> t;
-    t.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
-    t.window->tabStrip->tabs()->setCurrentIndex(3);
+    QVERIFY(t.showTab(*t.page));
     t.page->bodyBox().set(cataloguePage({programs(1)}));
     t.server.queue(Reply::held("HTTP/1.1 200 OK\r\n\r\n"));
     doubleClickRow(named<QTreeWidget>(t.page, "ListView3"), 0);

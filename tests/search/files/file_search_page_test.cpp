@@ -40,9 +40,7 @@ const Reply kNothingFound = Reply::ok(QByteArray::fromStdString(fixtures::kNothi
 // would list them.
 void listEntries(Fixture& t, const std::vector<FtpFile>& files,
                  const std::vector<FtpDirectory>& directories = {}) {
-  t.window->show();
-  QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
-  t.window->tabStrip->tabs()->setCurrentIndex(4);
+  QVERIFY(t.showTab(*t.page));
   t.page->bodyBox().set(fileResultsPage(files, directories));
 }
 
@@ -188,12 +186,10 @@ class FileSearchTest : public QObject {
   // goes on in the list, not in the tab bar, whose arrow keys would turn to another tab.
   void theKeyboardStaysInThePageWhenTheSliderDisablesItself() {
     Fixture t;
-    t.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+    QVERIFY(t.showTab(*t.page));
     t.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(t.window.get()));
     QTabBar* tabs = t.window->tabStrip->tabs();
-    tabs->setCurrentIndex(4);
     t.server.defaultReply = resultsPage(ftpFiles(20));
     QVERIFY(search(t, "tool"));
     QSlider* slider = named<QSlider>(t.page, "Slider4");
@@ -211,7 +207,7 @@ class FileSearchTest : public QObject {
     QVERIFY(!slider->isEnabled());
     QCOMPARE(QApplication::focusWidget(), named<QTreeWidget>(t.page, "ListView4"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
-    QCOMPARE(tabs->currentIndex(), 4);
+    QCOMPARE(tabs->currentIndex(), t.tabOf(*t.page));
   }
 
   void opensTheSelectedRowsPath_data() {
@@ -245,9 +241,7 @@ class FileSearchTest : public QObject {
     QVERIFY(search(t, "cafe"));
     QCOMPARE(named<QTreeWidget>(t.page, "ListView4")->topLevelItem(0)->text(0),
              QString::fromUtf8("café.txt"));
-    t.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
-    t.window->tabStrip->tabs()->setCurrentIndex(4);
+    QVERIFY(t.showTab(*t.page));
     doubleClickRow(named<QTreeWidget>(t.page, "ListView4"), 0);
     QCOMPARE(t.urls.opened.size(), 1);
     QCOMPARE(QUrl(t.urls.opened.value(0), QUrl::TolerantMode).toEncoded(),

@@ -1,6 +1,5 @@
 // The page check end to end in the real window: the page is fetched from a loopback server
 // (plain, over TLS, through a proxy's tunnel), cleaned and checked.
-#include "app/tab_strip.h"
 #include "named.h"
 #include "tab_driver.h"
 #include "request_lines.h"
@@ -89,9 +88,7 @@ class HeldCleaning {
 
 // Shown and active with the tab in front, as the window's keys (Esc) need it to be.
 void showWindow(Fixture& t) {
-  t.window->tabStrip->tabs()->setCurrentIndex(1);
-  t.window->show();
-  QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+  QVERIFY(t.showTab(*t.page));
   t.window->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(t.window.get()));
 }
