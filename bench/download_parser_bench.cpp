@@ -41,17 +41,12 @@ std::string programRow(int i) {
 
 const std::string& resultPage() {
   static const std::string page = [] {
-    std::string text =
+    std::vector<std::string> rows;
+    for (int i = 26; i < 26 + kPrograms; ++i) rows.push_back(programRow(i));
+    return netskim::bench::spreadOverPage(
         "<html><head><title>Catalogue</title></head><body>\n"
-        "<p>Found: <b>1,234</b> programs <b>26 - 50</b></p>\n<table>\n<!-- main loop -->\n";
-    const std::string tail = "</table></body></html>\n";
-    const size_t perProgram = (kPageSize - text.size() - tail.size()) / kPrograms;
-    for (int i = 26; i < 26 + kPrograms; ++i) {
-      const std::string row = programRow(i);
-      text += row + filler(perProgram - row.size());
-    }
-    text.append(kPageSize - tail.size() - text.size(), ' ');
-    return text + tail;
+        "<p>Found: <b>1,234</b> programs <b>26 - 50</b></p>\n<table>\n<!-- main loop -->\n",
+        rows, "</table></body></html>\n", kPageSize, [](int, size_t size) { return filler(size); });
   }();
   return page;
 }

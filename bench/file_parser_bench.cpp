@@ -43,21 +43,13 @@ std::string directoryRow(int i) {
 
 const std::string& resultPage() {
   static const std::string page = [] {
-    std::string text =
+    std::vector<std::string> rows;
+    for (int i = 1; i <= kFiles; ++i) rows.push_back(fileRow(i));
+    for (int i = 1; i <= kDirectories; ++i) rows.push_back(directoryRow(i));
+    return netskim::bench::spreadOverPage(
         "<html><head><title>FTP search results</title></head><body>\n<form action=/cgi-bin/s>"
-        "<input name=q></form>\n<table>\n";
-    const std::string tail = "</table></body></html>\n";
-    const size_t perEntry = (kPageSize - text.size() - tail.size()) / (kFiles + kDirectories);
-    for (int i = 1; i <= kFiles; ++i) {
-      const std::string row = fileRow(i);
-      text += row + filler(perEntry - row.size());
-    }
-    for (int i = 1; i <= kDirectories; ++i) {
-      const std::string row = directoryRow(i);
-      text += row + filler(perEntry - row.size());
-    }
-    text.append(kPageSize - tail.size() - text.size(), ' ');
-    return text + tail;
+        "<input name=q></form>\n<table>\n",
+        rows, "</table></body></html>\n", kPageSize, [](int, size_t size) { return filler(size); });
   }();
   return page;
 }

@@ -32,22 +32,18 @@ std::string filler(int image, size_t size) {
 
 const std::string& resultPage() {
   static const std::string page = [] {
-    std::string text =
-        "<html><head><title>pictures - Image Search</title></head><body>\n"
-        "<table><tr><td>Images <b>1</b> - <b>10</b> of about <b>12,345</b>. "
-        "Search took <b>0.27</b> seconds.</td></tr></table>\n<table><tr><td align=center>";
-    const std::string tail = "</td></tr></table></body></html>\n";
-    const size_t perImage = (kPageSize - text.size() - tail.size()) / kThumbnails;
+    std::vector<std::string> cells;
     for (int i = 0; i < kThumbnails; ++i) {
       const std::string address = "www.site" + std::to_string(i) + ".example/pictures/" +
                                   std::to_string(i) + ".jpg";
-      const std::string cell = "<a href=/imgres?imgurl=http://" + address +
-                               "><img src=/images?q=tbn:ID" + std::to_string(i) + ":" + address +
-                               " width=100 height=75></a><br>\n";
-      text += cell + filler(i, perImage - cell.size());
+      cells.push_back("<a href=/imgres?imgurl=http://" + address + "><img src=/images?q=tbn:ID" +
+                      std::to_string(i) + ":" + address + " width=100 height=75></a><br>\n");
     }
-    text.append(kPageSize - tail.size() - text.size(), ' ');
-    return text + tail;
+    return netskim::bench::spreadOverPage(
+        "<html><head><title>pictures - Image Search</title></head><body>\n"
+        "<table><tr><td>Images <b>1</b> - <b>10</b> of about <b>12,345</b>. "
+        "Search took <b>0.27</b> seconds.</td></tr></table>\n<table><tr><td align=center>",
+        cells, "</td></tr></table></body></html>\n", kPageSize, filler);
   }();
   return page;
 }

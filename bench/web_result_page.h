@@ -21,21 +21,18 @@ inline std::string webResultSnippet(int result, size_t size) {
 }
 
 inline std::string paddedWebResultPage(size_t pageSize) {
-  std::string text =
-      "<html><head><title>keyword - Search</title></head><body>\n"
-      "<table><tr><td>Results <b>1</b> - <b>30</b> of about <b>1,234,567</b>. "
-      "Search took <b>0.27</b> seconds.</td></tr></table>\n";
-  const std::string tail = "</body></html>\n";
-  const size_t perResult = (pageSize - text.size() - tail.size()) / kWebResultsPerPage;
+  std::vector<std::string> entries;
   for (int i = 0; i < kWebResultsPerPage; ++i) {
     const std::string address = "http://www.site" + std::to_string(i) + ".example/page.html";
-    const std::string entry =
-        "<p><a href=" + (i % 2 ? address : "/url?sa=U&start=1&q=" + address + "&e=97") +
-        ">A <b>keyword</b> page number " + std::to_string(i) + "</a><br>\n";
-    text += entry + webResultSnippet(i, perResult - entry.size());
+    entries.push_back("<p><a href=" +
+                      (i % 2 ? address : "/url?sa=U&start=1&q=" + address + "&e=97") +
+                      ">A <b>keyword</b> page number " + std::to_string(i) + "</a><br>\n");
   }
-  text.append(pageSize - tail.size() - text.size(), ' ');
-  return text + tail;
+  return spreadOverPage(
+      "<html><head><title>keyword - Search</title></head><body>\n"
+      "<table><tr><td>Results <b>1</b> - <b>30</b> of about <b>1,234,567</b>. "
+      "Search took <b>0.27</b> seconds.</td></tr></table>\n",
+      entries, "</body></html>\n", pageSize, webResultSnippet);
 }
 
 }  // namespace netskim::bench

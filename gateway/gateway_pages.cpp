@@ -90,20 +90,31 @@ long long shownCount(const ResultSlice& slice, long long firstShown, std::size_t
   return slice.mayHaveMore ? shown + static_cast<long long>(rowsPerPage) : shown;
 }
 
+// A site's layout for the slice shown from result `first` (from 0), with what every result
+// page writes above its results: the brand, the search words, the number of its first row and
+// the count.
+template <typename Layout>
+Layout layoutFor(const sites::SiteBrand& brand, const std::vector<std::string>& words,
+                 const ResultSlice& slice, long long first, std::size_t rowsPerPage) {
+  Layout layout;
+  layout.brand = brand;
+  layout.words = words;
+  layout.firstNumber = static_cast<int>(first + 1);
+  layout.countText = sites::withThousandsSeparators(shownCount(slice, first, rowsPerPage));
+  return layout;
+}
+
 std::string webPage(const sites::SiteBrand& brand, const ResultSlice& slice,
                     const std::vector<std::string>& words, long long start) {
   if (slice.results.empty()) return sites::writeNoWebResultsPage(brand, words);
-  sites::WebLayout layout;
-  layout.brand = brand;
-  layout.words = words;
+  auto layout =
+      layoutFor<sites::WebLayout>(brand, words, slice, start, sites::kWebResultsPerPage);
   for (const auto& shared : slice.results) {
     const InstanceResult& result = *shared;
     const std::string address = layoutAddress(result.url);
     layout.rows.push_back({address, titleOf(result), descriptionOf(result), address});
   }
-  layout.firstNumber = static_cast<int>(start + 1);
   layout.total = shownCount(slice, start, sites::kWebResultsPerPage);
-  layout.countText = sites::withThousandsSeparators(layout.total);
   // Without the instance's estimate the count is what came and one page more.
   if (!slice.numberOfResults && slice.mayHaveMore) {
     layout.cameSoFar = sites::withThousandsSeparators(
@@ -130,9 +141,7 @@ std::string imagePage(const sites::SiteBrand& brand, const ResultSlice& slice,
                       const std::vector<std::string>& words, long long start,
                       std::string_view imageHost, ResultIds& ids) {
   if (slice.results.empty()) return sites::writeNoImagesPage(brand, words);
-  sites::ImageLayout layout;
-  layout.brand = brand;
-  layout.words = words;
+  auto layout = layoutFor<sites::ImageLayout>(brand, words, slice, start, sites::kImagesPerPage);
   for (const auto& shared : slice.results) {
     const InstanceResult& result = *shared;
     const std::string id = ids.add(shared);
@@ -142,9 +151,6 @@ std::string imagePage(const sites::SiteBrand& brand, const ResultSlice& slice,
                             imageCellText(pictureFactsOf(result)),
                             imageCellText(layoutText(hostOf(result.url), 40))});
   }
-  layout.firstNumber = static_cast<int>(start + 1);
-  layout.countText =
-      sites::withThousandsSeparators(shownCount(slice, start, sites::kImagesPerPage));
   layout.timeText = secondsText(slice.seconds);
   return sites::writeImagePage(layout);
 }
@@ -153,9 +159,9 @@ std::string cataloguePage(const sites::SiteBrand& brand, const ResultSlice& slic
                           const std::vector<std::string>& words, int page,
                           std::string_view catalogueHost, ResultIds& ids) {
   if (slice.results.empty()) return sites::writeNoProgramsPage(brand, words);
-  sites::CatalogueLayout layout;
-  layout.brand = brand;
-  layout.words = words;
+  const long long first = static_cast<long long>(page - 1) * sites::kProgramsPerPage;
+  auto layout =
+      layoutFor<sites::CatalogueLayout>(brand, words, slice, first, sites::kProgramsPerPage);
   for (const auto& shared : slice.results) {
     const InstanceResult& result = *shared;
     const std::string id = ids.add(shared);
@@ -169,10 +175,6 @@ std::string cataloguePage(const sites::SiteBrand& brand, const ResultSlice& slic
                "%2Fprogram%2F" + id + ".html";
     layout.rows.push_back(std::move(row));
   }
-  const long long first = static_cast<long long>(page - 1) * sites::kProgramsPerPage;
-  layout.firstNumber = static_cast<int>(first + 1);
-  layout.countText =
-      sites::withThousandsSeparators(shownCount(slice, first, sites::kProgramsPerPage));
   return sites::writeCataloguePage(layout);
 }
 

@@ -25,13 +25,10 @@ void ProxySettings::setEnabled(bool on) {
 }
 
 void ProxySettings::onRouteSettled(std::function<void(const ProxyRoute&)> listener) {
-  listeners_.push_back(std::move(listener));
+  listeners_.add(std::move(listener));
 }
 
-void ProxySettings::tellListeners() const {
-  const ProxyRoute settled = route();
-  for (const auto& listener : listeners_) listener(settled);
-}
+void ProxySettings::tellListeners() const { listeners_.tell(route()); }
 
 void ProxySettings::reload() {
   // A file that does not say "on" (one that could not be written, say) leaves the host and

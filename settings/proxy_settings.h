@@ -2,11 +2,11 @@
 
 #include "net/proxy_route.h"
 #include "settings/proxy_store.h"
+#include "settings/route_listeners.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace netskim {
 
@@ -49,7 +49,7 @@ class ProxySettings {
   void tellListeners() const;
 
   ProxyStore store_;
-  std::vector<std::function<void(const ProxyRoute&)>> listeners_;
+  RouteListeners listeners_;
 };
 
 }  // namespace netskim

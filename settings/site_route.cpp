@@ -19,12 +19,9 @@ void SiteRoute::standIn(std::optional<ProxyRoute> route) {
 }
 
 void SiteRoute::onChange(std::function<void(const ProxyRoute&)> listener) {
-  listeners_.push_back(std::move(listener));
+  listeners_.add(std::move(listener));
 }
 
-void SiteRoute::tellListeners() const {
-  const ProxyRoute now = route();
-  for (const auto& listener : listeners_) listener(now);
-}
+void SiteRoute::tellListeners() const { listeners_.tell(route()); }
 
 }  // namespace netskim

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "net/proxy_route.h"
+#include "settings/route_listeners.h"
 
 #include <functional>
 #include <optional>
-#include <vector>
 
 namespace netskim {
 
@@ -33,7 +33,7 @@ class SiteRoute {
 
   ProxySettings& proxy_;
   std::optional<ProxyRoute> standIn_;
-  std::vector<std::function<void(const ProxyRoute&)>> listeners_;
+  RouteListeners listeners_;
 };
 
 }  // namespace netskim

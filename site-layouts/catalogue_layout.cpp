@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "site-layouts/html_text.h"
+#include "site-layouts/page_parts.h"
 #include "site-layouts/query_text.h"
 
 namespace netskim::sites {
@@ -32,10 +33,6 @@ std::string searchForm(const std::vector<std::string>& words) {
          ">\n<input type=text name=qt size=40 value=\"" + echoed +
          "\"> <input type=hidden name=ca value=20><input type=submit value=\"Search\">\n"
          "</form>\n";
-}
-
-std::string pageEnd(const SiteBrand& brand) {
-  return "<center><font size=-1>" + brand.footNote + "</font></center>\n</body></html>\n";
 }
 
 std::string countLine(const CatalogueLayout& layout) {
@@ -113,13 +110,13 @@ std::string writeNoProgramsPage(const SiteBrand& brand, const std::vector<std::s
   std::string page = pageTop(brand) + "<p>No programs match " +
                      (bold.empty() ? "an empty search" : bold) + ".</p>\n";
   if (!reason.empty()) page += "<p>" + reason + "</p>\n";
-  return page + searchForm(words) + pageEnd(brand);
+  return page + searchForm(words) + pageFoot(brand);
 }
 
 std::string writeCatalogueFrontPage(const SiteBrand& brand) {
   return pageTop(brand) +
          "<p>Programs to download, 25 to a page. Type a few words to find them.</p>\n" +
-         searchForm({}) + pageEnd(brand);
+         searchForm({}) + pageFoot(brand);
 }
 
 std::string writeCataloguePage(const CatalogueLayout& layout) {
@@ -129,7 +126,7 @@ std::string writeCataloguePage(const CatalogueLayout& layout) {
   for (const ProgramRow& program : layout.rows) page += programRow(program);
   page += "</table>\n";
   page += searchForm(layout.words);
-  page += pageEnd(layout.brand);
+  page += pageFoot(layout.brand);
   return page;
 }
 
@@ -153,7 +150,7 @@ std::string writeProgramPage(const SiteBrand& brand, const ProgramPageText& prog
             htmlEscape(program.homePage) + "</a></p>\n";
   }
   page += "<p>The download starts by itself. If it does not, <a href=\"" + address +
-          "\">download it here</a>.</p>\n" + pageEnd(brand);
+          "\">download it here</a>.</p>\n" + pageFoot(brand);
   return page;
 }
 

@@ -1,6 +1,7 @@
 #include "site-layouts/image_layout.h"
 
 #include "site-layouts/html_text.h"
+#include "site-layouts/page_parts.h"
 #include "site-layouts/query_text.h"
 
 namespace netskim::sites {
@@ -26,20 +27,7 @@ std::string pageTop(const SiteBrand& brand, const std::vector<std::string>& word
   return top;
 }
 
-std::string pageEnd(const SiteBrand& brand) {
-  return "<br clear=all>\n<center><font size=-1>" + brand.footNote +
-         "</font></center>\n</body></html>\n";
-}
-
-std::string countLine(const ImageLayout& layout) {
-  const int last = layout.firstNumber + static_cast<int>(layout.cells.size()) - 1;
-  return "<table width=100% border=0 cellpadding=0 cellspacing=0 bgcolor=#e5ecf9><tr>\n"
-         "<td nowrap><font size=+1>&nbsp;Images</font></td>\n"
-         "<td align=right nowrap><font size=-1>Results <b>" +
-         std::to_string(layout.firstNumber) + "</b> - <b>" + std::to_string(last) +
-         "</b> of about <b>" + layout.countText + "</b>. Search took <b>" + layout.timeText +
-         "</b> seconds.&nbsp;</font></td>\n</tr></table>\n";
-}
+std::string pageEnd(const SiteBrand& brand) { return "<br clear=all>\n" + pageFoot(brand); }
 
 std::string imageCell(const ImageCell& cell) {
   return "<td align=center valign=bottom width=20%><a href=/imgres?imgurl=http://" +
@@ -68,7 +56,9 @@ std::string writeImageSearchForm(const SiteBrand& brand) {
 
 std::string writeImagePage(const ImageLayout& layout) {
   if (layout.cells.empty()) return writeNoImagesPage(layout.brand, layout.words);
-  std::string page = pageTop(layout.brand, layout.words) + countLine(layout);
+  std::string page = pageTop(layout.brand, layout.words) +
+                     countLine("Images", layout.firstNumber, layout.cells.size(),
+                               layout.countText, layout.timeText);
   page += "<table align=center border=0 cellpadding=5 cellspacing=0 width=100%>\n<tr>\n";
   for (std::size_t i = 0; i < layout.cells.size(); ++i) {
     if (i > 0 && i % 5 == 0) page += "</tr>\n<tr>\n";

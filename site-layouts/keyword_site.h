@@ -14,7 +14,7 @@
 
 namespace netskim::sites {
 
-// One result as both sources have it. The tools hand the texts over without "<" and ">",
+// One result as both sources have it. Both hand the texts over without "<" and ">",
 // and the address fully percent-encoded (no blank, quote, "<", ">" or byte beyond ASCII), so
 // that a layout only keeps its own anchors out of them.
 struct FoundResult {

@@ -2,12 +2,12 @@
 // The search sites the keyword tabs ask, one row each, as the demo sites and the gateway both
 // know them: the host a tab asks (its default the program's endpoint), the demo sites' option
 // that names it, the category of the metasearch instance the gateway answers it from, and, for
-// a plain keyword site, its layout (keyword_site.h). The tools take their hosts, options and
+// a plain keyword site, its layout (keyword_site.h). Both take their hosts, options and
 // categories from here, and play a plain keyword site from its layout alone: a new keyword tab
-// of that kind adds its row here and its layout beside it, and no tool changes. A site with
+// of that kind adds its row here and its layout beside it, and neither changes. A site with
 // pages of its own beyond its result pages (pictures, program pages, directories) is answered
-// by an entry in a table of each tool (demo_site_answers.cpp, gateway_sites.cpp), since each
-// has its own source of them.
+// by an entry in a table of each (demo_site_answers.cpp, gateway_sites.cpp), since each has
+// its own source of them.
 
 #include "common/endpoints.h"
 #include "site-layouts/keyword_site.h"
@@ -28,7 +28,7 @@ struct SearchSiteRow {
   const char* hostOption;        // the demo sites' option naming its host: "web-host"
   std::string Endpoints::*host;  // the endpoint the program asks
   const char* instanceCategory;  // the category the gateway searches: "general"
-  // How the tools play a plain keyword site; none for a site each tool answers its own way.
+  // How both play a plain keyword site; none for a site each answers its own way.
   const KeywordSiteLayout* keywordLayout = nullptr;
 };
 
@@ -44,7 +44,8 @@ inline constexpr std::array<SearchSiteRow, 4> kSearchSites = {{
 constexpr std::size_t index(SearchSite site) { return static_cast<std::size_t>(site); }
 constexpr const SearchSiteRow& rowOf(SearchSite site) { return kSearchSites[index(site)]; }
 
-// The host each search site is played under: the endpoints' hosts, or others a tool was told.
+// The host each search site is played under: the endpoints' hosts, or others the demo sites or
+// the gateway were told.
 class SiteHosts {
  public:
   // The program's own endpoints, unless told otherwise.

@@ -1,6 +1,7 @@
 #include "site-layouts/web_layout.h"
 
 #include "site-layouts/html_text.h"
+#include "site-layouts/page_parts.h"
 #include "site-layouts/query_text.h"
 
 namespace netskim::sites {
@@ -35,24 +36,7 @@ std::string pageTop(const SiteBrand& brand, const std::vector<std::string>& word
   return top;
 }
 
-std::string pageEnd(const SiteBrand& brand) {
-  return "<br clear=all>\n<center><font size=-1>" + brand.footNote +
-         "</font></center>\n</body></html>\n";
-}
-
-std::string countLine(const WebLayout& layout) {
-  const int last = layout.firstNumber + static_cast<int>(layout.rows.size()) - 1;
-  std::string line =
-      "<table width=100% border=0 cellpadding=0 cellspacing=0 bgcolor=#e5ecf9><tr>\n"
-      "<td nowrap><font size=+1>&nbsp;Web</font></td>\n"
-      "<td align=right nowrap><font size=-1>Results <b>";
-  line += std::to_string(layout.firstNumber) + "</b> - <b>" + std::to_string(last);
-  line += "</b> of about <b>" + layout.countText + "</b>";
-  if (!layout.cameSoFar.empty()) line += ", <i>" + layout.cameSoFar + "</i> so far";
-  line += ". Search took <b>" + layout.timeText;
-  line += "</b> seconds.&nbsp;</font></td>\n</tr></table>\n";
-  return line;
-}
+std::string pageEnd(const SiteBrand& brand) { return "<br clear=all>\n" + pageFoot(brand); }
 
 void writeResult(const WebRow& row, const std::vector<std::string>& words, std::string& page) {
   page += "<p><a href=";
@@ -125,7 +109,8 @@ std::string writeWebPage(const WebLayout& layout) {
                 row.shownAddress.size() + 96;
   }
   page.reserve(page.size() + rowBytes + 2048);
-  page += countLine(layout);
+  page += countLine("Web", layout.firstNumber, layout.rows.size(), layout.countText,
+                    layout.timeText, layout.cameSoFar);
   for (const WebRow& row : layout.rows) writeResult(row, layout.words, page);
   page += pagingLinks(layout);
   page += pageEnd(layout.brand);

@@ -25,6 +25,7 @@
 #include "list_actions.h"
 #include "modal_dialog.h"
 #include "named.h"
+#include "tab_driver.h"
 #include "search/downloads/download_search_page.h"
 #include "search/files/file_search_page.h"
 #include "search/images/image_search_page.h"
@@ -189,14 +190,6 @@ struct Live {
     return said;
   }
 
-  void search(SearchPage& page) {
-    page.searchButton()->click();
-    QVERIFY(waitUntil([&] { return page.exchange().stateCode() != 0; }));
-    QVERIFY(waitUntil(
-        [&] { return page.searchButton()->isEnabled() && page.exchange().stateCode() == 0; },
-        20000));
-  }
-
   void useProxy(quint16 port) {
     // As the Proxy dialog's OK leaves it.
     writeSettings(t, "[ProxySwitch]\r\nValue=on\r\n[ProxyHost]\r\nValue=127.0.0.1\r\n"
@@ -210,11 +203,7 @@ struct Live {
     return named<QLabel>(t.window->statusPanels, "instancePanel")->text();
   }
 
-  QString messages() const {
-    QStringList texts;
-    for (const ShownMessage& each : t.messages.shown) texts << each.title + ": " + each.text;
-    return texts.join(" / ");
-  }
+  QString messages() const { return t.messages.titled().join(" / "); }
 
   FakeInstance instance;
   TestWindow t;
@@ -378,8 +367,7 @@ class LiveSearchTest : public QObject {
     QCOMPARE(live.t.window->liveSearch().instance().toString(), address);
     live.instance.answer("general", 1, {200, FakeInstance::results("long", 1, 2, 0)});
     WebSearchPage& web = live.t.page<WebSearchPage>();
-    named<QLineEdit>(&web, "Text1")->setText("live");
-    live.search(web);
+    QVERIFY(search(web, "live"));
     QCOMPARE(named<QTreeWidget>(&web, "ListView1")->topLevelItemCount(), 2);
     QCOMPARE(live.instance.searches, QStringList({"general 1 live", "general 2 live"}));
   }
@@ -465,21 +453,20 @@ class LiveSearchTest : public QObject {
     gateway::GatewayServer* gateway = live.t.window->liveSearch().gateway();
     QVERIFY(gateway != nullptr);
 
-    WebSearchPage& web = live.t.page<WebSearchPage>();
-    named<QLineEdit>(&web, "Text1")->setText("live");
-    live.search(web);
-    QCOMPARE(named<QTreeWidget>(&web, "ListView1")->topLevelItemCount(), 3);
-    QCOMPARE(named<QTreeWidget>(&web, "ListView1")->topLevelItem(0)->text(0),
-             QStringLiteral("http://web.test/1"));
-
     live.t.showImageTab();
+    QVERIFY(searchEveryKeywordTab(live.t, "live"));
+    // Each tab's first page of the instance, and its second, which ended the results.
+    QCOMPARE(live.instance.searches,
+             QStringList({"general 1 live", "general 2 live", "images 1 live", "images 2 live",
+                          "it 1 live", "it 2 live", "files 1 live", "files 2 live"}));
+    QCOMPARE(resultsShown(live.t), QList<int>({3, 2, 2, 4}));
+
     ImageSearchPage& images = live.t.page<ImageSearchPage>();
-    named<QLineEdit>(&images, "Text7")->setText("live");
-    live.search(images);
-    QCOMPARE(images.thumbnails().size(), std::size_t(2));
     const ProxyRoute viaGateway{
-        "on", "127.0.0.1", gateway->port(),
-        "The search instance " + live.instance.url().toString().toStdString()};
+        .switchText = "on",
+        .host = "127.0.0.1",
+        .port = gateway->port(),
+        .answersFor = "The search instance " + live.instance.url().toString().toStdString()};
     QVERIFY(live.t.viewer()->routes.back() == viaGateway);
     // The viewer asks the gateway for a thumbnail as it does.
     QVERIFY(askGateway(gateway->port(),
@@ -504,32 +491,19 @@ class LiveSearchTest : public QObject {
     }
     QCOMPARE(live.t.server.connections(), 0);
 
+    // A download row is resolved through the gateway too.
     DownloadSearchPage& downloads = live.t.page<DownloadSearchPage>();
-    named<QLineEdit>(&downloads, "Text10")->setText("live");
-    live.search(downloads);
-    QCOMPARE(named<QTreeWidget>(&downloads, "ListView3")->topLevelItemCount(), 2);
     doubleClickRow(named<QTreeWidget>(&downloads, "ListView3"), 1);
     QVERIFY(waitUntil([&] { return !live.t.urls.opened.isEmpty(); }, 10000));
     QCOMPARE(live.t.urls.opened, QStringList({"http://tool.test/2"}));
 
-    FileSearchPage& files = live.t.page<FileSearchPage>();
-    named<QLineEdit>(&files, "Text11")->setText("live");
-    live.search(files);
-    QCOMPARE(named<QTreeWidget>(&files, "ListView4")->topLevelItemCount(), 4);
-    QVERIFY(rowText(named<QTreeWidget>(&files, "ListView4"), 0).contains("http://file.test/1"));
-    // Each tab's first page of the instance, and its second, which ended the results.
-    QCOMPARE(live.instance.searches,
-             QStringList({"general 1 live", "general 2 live", "images 1 live", "images 2 live",
-                          "it 1 live", "it 2 live", "files 1 live", "files 2 live"}));
-
     // The page check goes as the proxy settings say.
     live.t.server.defaultReply = Reply::ok("<html>plain cats</html>");
-    PageCheckPage& check = live.t.page<PageCheckPage>();
-    named<QLineEdit>(&check, "Text4")
-        ->setText(QStringLiteral("127.0.0.1:%1/page.html").arg(live.t.server.port()));
-    named<QLineEdit>(&check, "Text5")->setText("cats");
-    live.search(check);
-    QCOMPARE(rowText(named<QTreeWidget>(&check, "ListView2"), 0), QStringLiteral("cats | Found"));
+    PageCheckPage& pageCheck = live.t.page<PageCheckPage>();
+    QVERIFY(check(pageCheck, QStringLiteral("127.0.0.1:%1/page.html").arg(live.t.server.port()),
+                  "cats"));
+    QCOMPARE(rowText(named<QTreeWidget>(&pageCheck, "ListView2"), 0),
+             QStringLiteral("cats | Found"));
     QVERIFY2(live.t.messages.shown.isEmpty(), qPrintable(live.messages()));
 
     const QString instance = QStringLiteral("GET http://127.0.0.1:%1/").arg(live.instance.port());
@@ -565,8 +539,7 @@ class LiveSearchTest : public QObject {
     QVERIFY(waitUntil([&] { return web.exchange().stateCode() == 0; }));
     QVERIFY(proxy.lines.filter("GET http://www.google.com/").isEmpty());
 
-    named<QLineEdit>(&web, "Text1")->setText("site");
-    live.search(web);
+    QVERIFY(search(web, "site"));
     QCOMPARE(proxy.lines.filter("GET http://www.google.com/search?").size(), 1);
     QCOMPARE(live.instance.searches, QStringList({"general 1 live", "general 2 live"}));
   }
@@ -616,7 +589,7 @@ class LiveSearchTest : public QObject {
     QVERIFY2(live.t.messages.shown.isEmpty(), qPrintable(live.messages()));
     WebSearchPage& web = live.t.page<WebSearchPage>();
     named<QLineEdit>(&web, "Text1")->setText("live");
-    live.search(web);
+    QVERIFY(search(web));
     QCOMPARE(named<QTreeWidget>(&web, "ListView1")->topLevelItemCount(), 2);
     QCOMPARE(live.instance.searchTargets,
              QStringList({"/searx/search?q=live&format=json&pageno=1&categories=general" + sent,
@@ -649,7 +622,7 @@ class LiveSearchTest : public QObject {
     QVERIFY(live.t.window->liveSearch().isOn());
     WebSearchPage& web = live.t.page<WebSearchPage>();
     named<QLineEdit>(&web, "Text1")->setText("x");
-    live.search(web);
+    QVERIFY(search(web));
     QCOMPARE(live.instance.searchTargets.front(),
              QStringLiteral("/searx/search?q=x&format=json&pageno=1&categories=general"
                             "&language=de"));
@@ -685,7 +658,7 @@ class LiveSearchTest : public QObject {
     live.t.window->liveSearch().setClock([&now] { return now; });
     WebSearchPage& web = live.t.page<WebSearchPage>();
     named<QLineEdit>(&web, "Text1")->setText("live");
-    live.search(web);
+    QVERIFY(search(web));
     QVERIFY2(live.t.messages.shown.isEmpty(), qPrintable(live.messages()));
     QCOMPARE(rowText(named<QTreeWidget>(&web, "ListView1"), 0).left(16),
              QStringLiteral("http://third.tes"));
@@ -698,7 +671,7 @@ class LiveSearchTest : public QObject {
     // Four minutes on, both are still passed over.
     now += 4 * 60'000;
     named<QLineEdit>(&web, "Text1")->setText("again");
-    live.search(web);
+    QVERIFY(search(web));
     QCOMPARE(limited.searches.size(), 1);
     QCOMPARE(third.searches.filter("again").size(), 2);
 
@@ -707,7 +680,7 @@ class LiveSearchTest : public QObject {
     QVERIFY(live.instance.start());
     live.instance.answer("general", 1, {200, FakeInstance::results("first", 1, 3, 0)});
     named<QLineEdit>(&web, "Text1")->setText("later");
-    live.search(web);
+    QVERIFY(search(web));
     QCOMPARE(live.instance.searches.filter("later").size(), 2);
     QCOMPARE(rowText(named<QTreeWidget>(&web, "ListView1"), 0).left(16),
              QStringLiteral("http://first.tes"));
@@ -723,7 +696,7 @@ class LiveSearchTest : public QObject {
     QVERIFY(live.useDialog(live.instance.url().toString() + ", " + limited.url().toString()));
     WebSearchPage& web = live.t.page<WebSearchPage>();
     named<QLineEdit>(&web, "Text1")->setText("x");
-    live.search(web);
+    QVERIFY(search(web));
     QCOMPARE(live.t.messages.shown.size(), 1);
     QVERIFY2(live.t.messages.shown.front().text.endsWith(
                  "\nThe search instances: No search instance answered. " +
@@ -798,7 +771,7 @@ class LiveSearchTest : public QObject {
     auto* slider = named<QSlider>(&web, "Slider1");
     auto* list = named<QTreeWidget>(&web, "ListView1");
     named<QLineEdit>(&web, "Text1")->setText("many");
-    live.search(web);
+    QVERIFY(search(web));
     // 30 results read and five pages of ten more: two pages of 30.
     QCOMPARE(named<QLabel>(&web, "Label3")->text(), QStringLiteral("60"));
     QCOMPARE(slider->maximum(), 2);
@@ -826,8 +799,7 @@ class LiveSearchTest : public QObject {
     const quint16 closedPort = closedLoopbackPort();
     QVERIFY(live.useDialog(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)));
     WebSearchPage& web = live.t.page<WebSearchPage>();
-    named<QLineEdit>(&web, "Text1")->setText("x");
-    live.search(web);
+    QVERIFY(search(web, "x"));
     QCOMPARE(live.t.messages.shown.size(), 1);
     QVERIFY2(live.t.messages.shown.front().text.endsWith(
                  QStringLiteral("\nThe search instance http://127.0.0.1:%1/: The search "
@@ -837,7 +809,7 @@ class LiveSearchTest : public QObject {
 
     live.instance.answer("general", 1, {200, FakeInstance::results("back", 1, 2, 0)});
     QVERIFY(live.useDialog(live.instance.url().toString()));
-    live.search(web);
+    QVERIFY(search(web));
     QCOMPARE(named<QTreeWidget>(&web, "ListView1")->topLevelItemCount(), 2);
   }
 };

@@ -18,6 +18,7 @@
 #include "fake_instance.h"
 #include "list_actions.h"
 #include "named.h"
+#include "tab_driver.h"
 #include "search/downloads/download_search_page.h"
 #include "search/files/file_search_page.h"
 #include "search/images/image_search_page.h"
@@ -58,21 +59,6 @@ struct Live {
     proxy.port = gateway->port();
   }
 
-  // Starts the tab's search with its button and waits until the tab is at rest again.
-  void search(SearchPage& page) {
-    page.searchButton()->click();
-    QVERIFY(waitUntil([&] { return page.exchange().stateCode() != 0; }));
-    QVERIFY(waitUntil(
-        [&] { return page.searchButton()->isEnabled() && page.exchange().stateCode() == 0; },
-        20000));
-  }
-
-  bool errorShown() const {
-    for (const ShownMessage& shown : t.messages.shown)
-      if (shown.title == "Error") return true;
-    return false;
-  }
-
   bool shown(const QString& text) const {
     for (const ShownMessage& each : t.messages.shown)
       if (each.text == text) return true;
@@ -89,11 +75,7 @@ struct Live {
     return false;
   }
 
-  QString messages() const {
-    QStringList texts;
-    for (const ShownMessage& each : t.messages.shown) texts << each.title + ": " + each.text;
-    return texts.join(" / ");
-  }
+  QString messages() const { return t.messages.titled().join(" / "); }
 
   // An image search for `count` results, each with the instance's pictures "thumbN" and
   // "fullN"; the thumbnail addresses the gallery then asks the gateway for.
@@ -105,8 +87,7 @@ struct Live {
     instance.answer("images", 1, {200, FakeInstance::results("pic", 1, count, 0, pictures)});
     t.showImageTab();
     ImageSearchPage& page = t.page<ImageSearchPage>();
-    named<QLineEdit>(&page, "Text7")->setText("cats");
-    search(page);
+    if (!search(page, "cats")) return {};
     std::vector<std::string> thumbnails;
     for (const Thumbnail& shown : page.thumbnails()) thumbnails.push_back(shown.thumbnailAddress);
     return thumbnails;
@@ -137,8 +118,7 @@ class GatewayWindowTest : public QObject {
     live.instance.answer("general", 1, {200, FakeInstance::results("web", 1, 20, 0)});
     live.instance.answer("general", 2, {200, FakeInstance::results("web", 21, 15, 0)});
     WebSearchPage& page = live.t.page<WebSearchPage>();
-    named<QLineEdit>(&page, "Text1")->setText("live search");
-    live.search(page);
+    QVERIFY(search(page, "live search"));
     QCOMPARE(live.instance.searches,
              QStringList({"general 1 live search", "general 2 live search"}));
     QCOMPARE(named<QTreeWidget>(&page, "ListView1")->topLevelItemCount(), 30);
@@ -149,7 +129,7 @@ class GatewayWindowTest : public QObject {
     QCOMPARE(named<QLabel>(&page, "Label3")->text(), QStringLiteral("30 so far"));
     QVERIFY(named<QSlider>(&page, "Slider1")->isEnabled());
     QCOMPARE(named<QSlider>(&page, "Slider1")->maximum(), 2);
-    QVERIFY(!live.errorShown());
+    QVERIFY(!live.t.messages.errorShown());
 
     // The next page reads on from the pages already read: only page 3 is new, and it ends
     // the list.
@@ -164,8 +144,7 @@ class GatewayWindowTest : public QObject {
     // An estimate the next request can reach is the count.
     live.instance.answer("general", 1, {200, FakeInstance::results("near", 1, 20, 40)});
     live.instance.answer("general", 2, {200, FakeInstance::results("near", 21, 20, 40)});
-    named<QLineEdit>(&page, "Text1")->setText("near");
-    live.search(page);
+    QVERIFY(search(page, "near"));
     QCOMPARE(named<QTreeWidget>(&page, "ListView1")->topLevelItemCount(), 30);
     QCOMPARE(named<QLabel>(&page, "Label3")->text(), QStringLiteral("40"));
 
@@ -175,16 +154,14 @@ class GatewayWindowTest : public QObject {
       live.instance.answer("general", i,
                            {200, FakeInstance::results("far", i * 20 - 19, 20, 1234567)});
     }
-    named<QLineEdit>(&page, "Text1")->setText("far");
-    live.search(page);
+    QVERIFY(search(page, "far"));
     QCOMPARE(named<QTreeWidget>(&page, "ListView1")->topLevelItemCount(), 30);
     QCOMPARE(named<QLabel>(&page, "Label3")->text(), QStringLiteral("120"));
 
     // One that the instance's pages end short of is not promised.
     live.instance.answer("general", 1, {200, FakeInstance::results("other", 1, 5, 1234567)});
     live.instance.answer("general", 2, {200, FakeInstance::results("other", 6, 0, 1234567)});
-    named<QLineEdit>(&page, "Text1")->setText("other");
-    live.search(page);
+    QVERIFY(search(page, "other"));
     QCOMPARE(named<QTreeWidget>(&page, "ListView1")->topLevelItemCount(), 5);
     QCOMPARE(named<QLabel>(&page, "Label3")->text(), QStringLiteral("5"));
   }
@@ -201,12 +178,11 @@ class GatewayWindowTest : public QObject {
     live.instance.answer("images", 1, {200, FakeInstance::results("pic", 1, 14, 0, pictures)});
     live.t.showImageTab();
     ImageSearchPage& page = live.t.page<ImageSearchPage>();
-    named<QLineEdit>(&page, "Text7")->setText("cats");
-    live.search(page);
+    QVERIFY(search(page, "cats"));
     QCOMPARE(page.thumbnails().size(), std::size_t(10));
     const std::string thumbnail = page.thumbnails().front().thumbnailAddress;
     QVERIFY2(thumbnail.starts_with("http://images.google.com/images?q=tbn:"), thumbnail.c_str());
-    QVERIFY(!live.errorShown());
+    QVERIFY(!live.t.messages.errorShown());
 
     const QByteArray answer =
         askGateway(live.gateway->port(), QByteArray::fromStdString(thumbnail));
@@ -365,8 +341,7 @@ class GatewayWindowTest : public QObject {
     QVERIFY2(answer.contains("127.0.0.1 is a loopback address"), answer.constData());
     QVERIFY(live.instance.searches.isEmpty());
     WebSearchPage& web = live.t.page<WebSearchPage>();
-    named<QLineEdit>(&web, "Text1")->setText("x");
-    live.search(web);
+    QVERIFY(search(web, "x"));
     QVERIFY2(live.errorSays("The search instance could not be asked: 127.0.0.1 is a loopback "
                             "address"),
              qPrintable(live.messages()));
@@ -419,8 +394,7 @@ class GatewayWindowTest : public QObject {
     QCOMPARE(thumbnails.size(), std::size_t(5));
     live.instance.answer("it", 1, {200, FakeInstance::results("tool", 1, 25, 0)});
     DownloadSearchPage& downloads = live.t.page<DownloadSearchPage>();
-    named<QLineEdit>(&downloads, "Text10")->setText("editor");
-    live.search(downloads);
+    QVERIFY(search(downloads, "editor"));
     QCOMPARE(named<QTreeWidget>(&downloads, "ListView3")->topLevelItemCount(), 25);
 
     const QRegularExpression randomId("^[0-9a-f]{32}$");
@@ -485,8 +459,7 @@ class GatewayWindowTest : public QObject {
     };
     live.instance.answer("it", 1, {200, FakeInstance::results("tool", 1, 3, 0, fields)});
     DownloadSearchPage& page = live.t.page<DownloadSearchPage>();
-    named<QLineEdit>(&page, "Text10")->setText("editor");
-    live.search(page);
+    QVERIFY(search(page, "editor"));
     QCOMPARE(named<QTreeWidget>(&page, "ListView3")->topLevelItemCount(), 3);
     QVERIFY2(rowText(named<QTreeWidget>(&page, "ListView3"), 0).contains("MIT"),
              qPrintable(rowText(named<QTreeWidget>(&page, "ListView3"), 0)));
@@ -508,8 +481,7 @@ class GatewayWindowTest : public QObject {
     };
     live.instance.answer("files", 1, {200, FakeInstance::results("file", 1, 4, 0, sizes)});
     FileSearchPage& page = live.t.page<FileSearchPage>();
-    named<QLineEdit>(&page, "Text11")->setText("iso");
-    live.search(page);
+    QVERIFY(search(page, "iso"));
     QCOMPARE(named<QTreeWidget>(&page, "ListView4")->topLevelItemCount(), 4);
     QVERIFY(rowText(named<QTreeWidget>(&page, "ListView4"), 0).contains("file 1"));
     QVERIFY(rowText(named<QTreeWidget>(&page, "ListView4"), 0).contains("http://file.test/1"));
@@ -530,18 +502,18 @@ class GatewayWindowTest : public QObject {
     WebSearchPage& web = live.t.page<WebSearchPage>();
     DownloadSearchPage& downloads = live.t.page<DownloadSearchPage>();
     FileSearchPage& files = live.t.page<FileSearchPage>();
-    named<QLineEdit>(&web, "Text1")->setText("same time");
-    named<QLineEdit>(&downloads, "Text10")->setText("same time");
-    named<QLineEdit>(&files, "Text11")->setText("same time");
-    for (SearchPage* page : std::initializer_list<SearchPage*>{&web, &downloads, &files})
+    for (KeywordSearchPage* page :
+         std::initializer_list<KeywordSearchPage*>{&web, &downloads, &files}) {
+      keywordBox(*page)->setText("same time");
       page->searchButton()->click();
+    }
     QVERIFY(waitUntil([&] {
       return named<QTreeWidget>(&web, "ListView1")->topLevelItemCount() == 3 &&
              named<QTreeWidget>(&downloads, "ListView3")->topLevelItemCount() == 2 &&
              named<QTreeWidget>(&files, "ListView4")->topLevelItemCount() == 4;
     }, 20000));
     QVERIFY(rowText(named<QTreeWidget>(&downloads, "ListView3"), 0).contains("tool 1"));
-    QVERIFY(!live.errorShown());
+    QVERIFY(!live.t.messages.errorShown());
   }
 
   // Faults of the instance are the gateway's own failures: each tab shows the error box with
@@ -573,29 +545,19 @@ class GatewayWindowTest : public QObject {
     for (const char* category : {"general", "images", "it", "files"})
       live.instance.answer(category, 1, {status, body});
     live.t.showImageTab();
-    WebSearchPage& web = live.t.page<WebSearchPage>();
-    ImageSearchPage& images = live.t.page<ImageSearchPage>();
-    DownloadSearchPage& downloads = live.t.page<DownloadSearchPage>();
-    FileSearchPage& files = live.t.page<FileSearchPage>();
-    named<QLineEdit>(&web, "Text1")->setText("x");
-    named<QLineEdit>(&images, "Text7")->setText("x");
-    named<QLineEdit>(&downloads, "Text10")->setText("x");
-    named<QLineEdit>(&files, "Text11")->setText("x");
-    for (SearchPage* page :
-         std::initializer_list<SearchPage*>{&web, &images, &downloads, &files}) {
-      live.t.messages.shown.clear();
-      live.search(*page);
-      QVERIFY2(live.errorSays(reason), qPrintable(live.messages()));
-      QVERIFY(!live.shown(QString::fromLatin1(kNoSiteFoundMessage)));
+    const auto told = searchEveryKeywordTab(live.t, "x");
+    QVERIFY(told);
+    // Each tab the one error box; no "No site found" after it.
+    for (const QStringList& tab : *told) {
+      QVERIFY2(tab.size() == 1 && tab.front().startsWith("Error: ") &&
+                   tab.front().contains("The proxy could not complete the request: " + reason),
+               qPrintable(tab.join(" / ")));
     }
-    QCOMPARE(named<QTreeWidget>(&web, "ListView1")->topLevelItemCount(), 0);
-    QCOMPARE(images.thumbnails().size(), std::size_t(0));
-    QCOMPARE(named<QTreeWidget>(&downloads, "ListView3")->topLevelItemCount(), 0);
-    QCOMPARE(named<QTreeWidget>(&files, "ListView4")->topLevelItemCount(), 0);
+    QCOMPARE(resultsShown(live.t), QList<int>({0, 0, 0, 0}));
 
     live.instance.answer("general", 1, {200, FakeInstance::results("back", 1, 2, 0)});
-    named<QLineEdit>(&web, "Text1")->setText("again");
-    live.search(web);
+    WebSearchPage& web = live.t.page<WebSearchPage>();
+    QVERIFY(search(web, "again"));
     QCOMPARE(named<QTreeWidget>(&web, "ListView1")->topLevelItemCount(), 2);
   }
 
@@ -607,10 +569,9 @@ class GatewayWindowTest : public QObject {
         {200, "{\"results\": [{\"title\": \"no url\"}, {\"url\": \"javascript:x\"}, "
               "{\"url\": \"magnet:?xt=urn:btih:0123\"}]}"});
     WebSearchPage& web = live.t.page<WebSearchPage>();
-    named<QLineEdit>(&web, "Text1")->setText("x");
-    live.search(web);
+    QVERIFY(search(web, "x"));
     QVERIFY(live.shown(QString::fromLatin1(kNoSiteFoundMessage)));
-    QVERIFY(!live.errorShown());
+    QVERIFY(!live.t.messages.errorShown());
   }
 
   // A stopped instance: the error box says so.
@@ -618,8 +579,7 @@ class GatewayWindowTest : public QObject {
     const quint16 closedPort = closedLoopbackPort();
     Live live(loopbackLimits(), QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)));
     WebSearchPage& web = live.t.page<WebSearchPage>();
-    named<QLineEdit>(&web, "Text1")->setText("x");
-    live.search(web);
+    QVERIFY(search(web, "x"));
     QVERIFY2(live.errorSays("The search instance could not be asked: Connection refused."),
              qPrintable(live.messages()));
     QVERIFY(!live.shown(QString::fromLatin1(kNoSiteFoundMessage)));
@@ -640,8 +600,7 @@ class GatewayWindowTest : public QObject {
                              "within 0.3 s.\"\r\n"),
              answer.constData());
     WebSearchPage& web = live.t.page<WebSearchPage>();
-    named<QLineEdit>(&web, "Text1")->setText("x");
-    live.search(web);
+    QVERIFY(search(web, "x"));
     QVERIFY(silent.hasPendingConnections());
     QVERIFY2(live.errorSays("The search instance could not be asked: no answer within 0.3 s."),
              qPrintable(live.messages()));
@@ -659,22 +618,19 @@ class GatewayWindowTest : public QObject {
     for (const char* category : {"general", "it", "files"})
       live.instance.answer(category, 1, {200, FakeInstance::results("t", 1, 1, 0, titled)});
     WebSearchPage& web = live.t.page<WebSearchPage>();
-    named<QLineEdit>(&web, "Text1")->setText(QString::fromUtf8("\u65e5\u672c\u8a9e"));
-    live.search(web);
+    QVERIFY(search(web, QString::fromUtf8("\u65e5\u672c\u8a9e")));
     QCOMPARE(named<QTreeWidget>(&web, "ListView1")->topLevelItemCount(), 1);
     QCOMPARE(named<QTreeWidget>(&web, "ListView1")->topLevelItem(0)->text(1), title);
     DownloadSearchPage& downloads = live.t.page<DownloadSearchPage>();
-    named<QLineEdit>(&downloads, "Text10")->setText("x");
-    live.search(downloads);
+    QVERIFY(search(downloads, "x"));
     QCOMPARE(named<QTreeWidget>(&downloads, "ListView3")->topLevelItem(0)->text(0), title);
     QCOMPARE(named<QTreeWidget>(&downloads, "ListView3")->topLevelItem(0)->text(1),
              QString::fromUtf8("Caf\u00e9 \u00fcber \u6771\u4eac"));
     FileSearchPage& files = live.t.page<FileSearchPage>();
-    named<QLineEdit>(&files, "Text11")->setText("x");
-    live.search(files);
+    QVERIFY(search(files, "x"));
     QVERIFY2(rowText(named<QTreeWidget>(&files, "ListView4"), 0).contains(title),
              qPrintable(rowText(named<QTreeWidget>(&files, "ListView4"), 0)));
-    QVERIFY(!live.errorShown());
+    QVERIFY(!live.t.messages.errorShown());
     QCOMPARE(live.instance.searches.front(),
              QString::fromUtf8("general 1 \u65e5\u672c\u8a9e"));
   }
@@ -684,16 +640,7 @@ class GatewayWindowTest : public QObject {
     Live live;
     const QString typed = QStringLiteral("echo C++ & C# rock+roll");
     live.t.showImageTab();
-    WebSearchPage& web = live.t.page<WebSearchPage>();
-    ImageSearchPage& images = live.t.page<ImageSearchPage>();
-    DownloadSearchPage& downloads = live.t.page<DownloadSearchPage>();
-    FileSearchPage& files = live.t.page<FileSearchPage>();
-    named<QLineEdit>(&web, "Text1")->setText(typed);
-    named<QLineEdit>(&images, "Text7")->setText(typed);
-    named<QLineEdit>(&downloads, "Text10")->setText(typed);
-    named<QLineEdit>(&files, "Text11")->setText(typed);
-    for (SearchPage* page : std::initializer_list<SearchPage*>{&web, &images, &downloads, &files})
-      live.search(*page);
+    QVERIFY(searchEveryKeywordTab(live.t, typed));
     QCOMPARE(live.instance.searches,
              QStringList({"general 1 " + typed, "images 1 " + typed, "it 1 " + typed,
                           "files 1 " + typed}));
@@ -711,8 +658,7 @@ class GatewayWindowTest : public QObject {
     for (const char* category : {"general", "files"})
       live.instance.answer(category, 1, {200, FakeInstance::results("f", 1, 3, 0, addresses)});
     FileSearchPage& files = live.t.page<FileSearchPage>();
-    named<QLineEdit>(&files, "Text11")->setText("txt");
-    live.search(files);
+    QVERIFY(search(files, "txt"));
     QCOMPARE(named<QTreeWidget>(&files, "ListView4")->topLevelItemCount(), 2);
     QVERIFY2(rowText(named<QTreeWidget>(&files, "ListView4"), 0)
                  .contains("ftp://ftp.test/pub/caf%C3%A9.txt"),
@@ -723,8 +669,7 @@ class GatewayWindowTest : public QObject {
     QCOMPARE(live.t.urls.opened, QStringList({"ftp://ftp.test/pub/caf%C3%A9.txt"}));
 
     WebSearchPage& web = live.t.page<WebSearchPage>();
-    named<QLineEdit>(&web, "Text1")->setText("txt");
-    live.search(web);
+    QVERIFY(search(web, "txt"));
     QCOMPARE(named<QTreeWidget>(&web, "ListView1")->topLevelItemCount(), 1);
     QCOMPARE(named<QTreeWidget>(&web, "ListView1")->topLevelItem(0)->text(0),
              QStringLiteral("http://f.test/3"));
@@ -745,8 +690,7 @@ class GatewayWindowTest : public QObject {
     live.instance.answer("images", 1, {200, FakeInstance::results("pic", 1, 3, 0, pictures)});
     live.t.showImageTab();
     ImageSearchPage& page = live.t.page<ImageSearchPage>();
-    named<QLineEdit>(&page, "Text7")->setText("cats");
-    live.search(page);
+    QVERIFY(search(page, "cats"));
     QCOMPARE(page.thumbnails().size(), std::size_t(3));
     QList<QSize> sizes;
     for (const Thumbnail& shown : page.thumbnails()) {
@@ -815,7 +759,7 @@ class GatewayWindowTest : public QObject {
     live.t.showImageTab();
     ImageSearchPage& page = live.t.page<ImageSearchPage>();
     named<QLineEdit>(&page, "Text7")->setText("cats");
-    live.search(page);
+    QVERIFY(search(page));
     QCOMPARE(page.thumbnails().size(), std::size_t(4));
     QStringList reasons;
     for (const Thumbnail& shown : page.thumbnails()) {
@@ -850,19 +794,16 @@ class GatewayWindowTest : public QObject {
     for (const char* category : {"general", "it", "files"})
       live.instance.answer(category, 1, {200, FakeInstance::results("t", 1, 1, 0, texts)});
     DownloadSearchPage& downloads = live.t.page<DownloadSearchPage>();
-    named<QLineEdit>(&downloads, "Text10")->setText("tom");
-    live.search(downloads);
+    QVERIFY(search(downloads, "tom"));
     QCOMPARE(rowText(named<QTreeWidget>(&downloads, "ListView3"), 0),
              QString::fromUtf8("Tom & Jerry | Cats &amp; mice \u00abb\u00bbchase\u00ab/b\u00bb | "
                                "- | - | GPL & more"));
     WebSearchPage& web = live.t.page<WebSearchPage>();
-    named<QLineEdit>(&web, "Text1")->setText("tom");
-    live.search(web);
+    QVERIFY(search(web, "tom"));
     QCOMPARE(named<QTreeWidget>(&web, "ListView1")->topLevelItem(0)->text(1),
              QStringLiteral("Tom & Jerry"));
     FileSearchPage& files = live.t.page<FileSearchPage>();
-    named<QLineEdit>(&files, "Text11")->setText("tom");
-    live.search(files);
+    QVERIFY(search(files, "tom"));
     QVERIFY2(rowText(named<QTreeWidget>(&files, "ListView4"), 0).contains("Tom & Jerry"),
              qPrintable(rowText(named<QTreeWidget>(&files, "ListView4"), 0)));
   }
@@ -878,26 +819,22 @@ class GatewayWindowTest : public QObject {
     live.t.server.defaultReply = Reply::ok("<html>plain cats</html>");
     PageCheckPage& page = live.t.page<PageCheckPage>();
 
-    named<QLineEdit>(&page, "Text4")
-        ->setText(QStringLiteral("127.0.0.1:%1/page.html").arg(live.t.server.port()));
-    named<QLineEdit>(&page, "Text5")->setText("cats dogs");
-    live.search(page);
+    QVERIFY(check(page, QStringLiteral("127.0.0.1:%1/page.html").arg(live.t.server.port()),
+                  "cats dogs"));
     QCOMPARE(rowText(named<QTreeWidget>(&page, "ListView2"), 0), QStringLiteral("cats | Found"));
     QCOMPARE(rowText(named<QTreeWidget>(&page, "ListView2"), 1),
              QStringLiteral("dogs | Not Found"));
 
-    named<QLineEdit>(&page, "Text4")
-        ->setText(QStringLiteral("https://127.0.0.1:%1/page.html").arg(secure.port()));
-    named<QLineEdit>(&page, "Text5")->setText("secure");
-    live.search(page);
+    QVERIFY(check(page, QStringLiteral("https://127.0.0.1:%1/page.html").arg(secure.port()),
+                  "secure"));
     QCOMPARE(rowText(named<QTreeWidget>(&page, "ListView2"), 0), QStringLiteral("secure | Found"));
-    QVERIFY(!live.errorShown());
+    QVERIFY(!live.t.messages.errorShown());
 
     // Any other port is refused: the program says the proxy opened no tunnel.
-    named<QLineEdit>(&page, "Text4")
-        ->setText(QStringLiteral("https://127.0.0.1:%1/page.html").arg(live.t.server.port()));
-    live.search(page);
-    QVERIFY(live.errorShown());
+    QVERIFY(check(page,
+                  QStringLiteral("https://127.0.0.1:%1/page.html").arg(live.t.server.port()),
+                  "secure"));
+    QVERIFY(live.t.messages.errorShown());
   }
 };
 

@@ -41,6 +41,16 @@ class FakeMessageBoxes : public MessageBoxes {
     for (const ShownMessage& m : shown) all << m.text;
     return all;
   }
+  // Every message as "title: text", for what a failing check prints.
+  QStringList titled() const {
+    QStringList all;
+    for (const ShownMessage& m : shown) all << m.title + ": " + m.text;
+    return all;
+  }
+  bool errorShown() const {
+    return std::any_of(shown.begin(), shown.end(),
+                       [](const ShownMessage& m) { return m.title == "Error"; });
+  }
   QList<ShownMessage> shown;
   std::function<void()> whileShown;
 };

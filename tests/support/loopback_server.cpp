@@ -59,6 +59,18 @@ Reply Reply::ok(const QByteArray& body) {
   return reply;
 }
 
+Reply Reply::raw(const QByteArray& bytes) {
+  Reply reply;
+  reply.bytes = bytes;
+  return reply;
+}
+
+Reply Reply::held(const QByteArray& bytes) {
+  Reply reply = raw(bytes);
+  reply.closeAfter = false;
+  return reply;
+}
+
 LoopbackServer::LoopbackServer() {
   server_.listen(QHostAddress::LocalHost, 0);
   connect(&server_, &QTcpServer::newConnection, this, &LoopbackServer::accept);

@@ -30,7 +30,12 @@ struct Reply {
   // client closes (a server that sends far too much).
   qint64 floodTo = 0;
 
+  // A page: "200 OK" with the HTML `body`, then the close.
   static Reply ok(const QByteArray& body);
+  // `bytes` as they stand, then the close.
+  static Reply raw(const QByteArray& bytes);
+  // `bytes` as they stand, the connection then held open until closeHeld().
+  static Reply held(const QByteArray& bytes);
 };
 
 // A QTcpServer on 127.0.0.1 that records the exact bytes of each request (up to and with

@@ -5,6 +5,8 @@
 #include "search/images/image_search_page.h"
 #include "tls_server.h"
 
+#include <QTest>
+
 #include <algorithm>
 
 namespace netskim::test {
@@ -51,15 +53,34 @@ Services TestWindow::services() {
   return seams;
 }
 
+std::vector<KeywordSearchPage*> TestWindow::keywordTabs() const {
+  std::vector<KeywordSearchPage*> tabs;
+  for (SearchPage* each : window->pages())
+    if (auto* tab = dynamic_cast<KeywordSearchPage*>(each)) tabs.push_back(tab);
+  return tabs;
+}
+
 FakeHtmlViewer* TestWindow::viewer() const {
   return dynamic_cast<FakeHtmlViewer*>(page<ImageSearchPage>().gallery()->viewer());
 }
 
-void TestWindow::showImageTab() {
+int TestWindow::tabOf(const SearchPage& page) const {
   const auto& pages = window->pages();
-  const auto images = std::find(pages.begin(), pages.end(), &page<ImageSearchPage>());
+  const auto found = std::find(pages.begin(), pages.end(), &page);
+  if (found == pages.end()) qFatal("the page is none of the window's");
+  return static_cast<int>(found - pages.begin());
+}
+
+bool TestWindow::showTab(const SearchPage& page) {
   window->show();
-  window->tabStrip->tabs()->setCurrentIndex(static_cast<int>(images - pages.begin()));
+  const bool exposed = QTest::qWaitForWindowExposed(window.get());
+  window->tabStrip->tabs()->setCurrentIndex(tabOf(page));
+  return exposed;
+}
+
+void TestWindow::showImageTab() {
+  window->show();
+  window->tabStrip->tabs()->setCurrentIndex(tabOf(page<ImageSearchPage>()));
   // The viewer is made once the tab's first paint, which says it is loading, is on the screen.
   const LateHtmlViewer& late = *page<ImageSearchPage>().gallery();
   if (!waitUntil([&] { return late.viewer() != nullptr; }, 10000))

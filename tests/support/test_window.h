@@ -3,12 +3,14 @@
 #include "app/main_window.h"
 #include "fakes.h"
 #include "loopback_server.h"
+#include "search/keyword_search_page.h"
 #include "search/search_page.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 namespace netskim::test {
 
@@ -29,6 +31,13 @@ struct TestWindow {
       if (auto* found = dynamic_cast<Page*>(each)) return *found;
     qFatal("the window has no such page");
   }
+  // The window's keyword tabs, in tab order.
+  std::vector<KeywordSearchPage*> keywordTabs() const;
+  // The place of the page's tab in the tab strip.
+  int tabOf(const SearchPage& page) const;
+  // Shows the window with the page's tab in front, as a user's click on its tab does: true once
+  // the window is on the screen.
+  [[nodiscard]] bool showTab(const SearchPage& page);
   // The image tab's fake viewer; none before the tab was first shown.
   FakeHtmlViewer* viewer() const;
   // Shows the window with the image tab in front, as a user's click on its tab does, and

@@ -66,27 +66,18 @@ std::string noProgramsPage(const std::vector<std::string>& words) {
 std::string catalogueFrontPage() { return writeCatalogueFrontPage(brand()); }
 
 std::string renderCatalogueResultsPage(const CatalogueResultsView& view) {
-  CatalogueLayout layout;
-  layout.brand = brand();
+  CatalogueLayout layout = layoutFor<CatalogueLayout>(view, brand());
   for (const Entry& entry : view.rows) layout.rows.push_back(rowOf(entry, view.catalogueHost));
-  layout.words = view.words;
-  layout.firstNumber = view.firstNumber;
-  layout.countText = view.countText;
   return writeCataloguePage(layout);
 }
 
 std::string catalogueResultsPage(const Corpus& corpus, std::string_view qt, int page,
                                  std::string_view catalogueHost) {
   CatalogueResultsView view;
-  view.words = queryWords(qt);
   view.catalogueHost = catalogueHost;
-  const std::vector<Entry> found = searchCorpus(corpus, view.words);
-  const std::size_t first =
-      page > 1 ? static_cast<std::size_t>(page - 1) * kProgramsPerPage : std::size_t{0};
-  view.rows = matchesFrom(found, first, kProgramsPerPage);
+  showCorpusPage(view, corpus, qt, page > 1 ? std::size_t(page - 1) * kProgramsPerPage : 0,
+                 kProgramsPerPage);
   if (view.rows.empty()) return noProgramsPage(view.words);
-  view.firstNumber = static_cast<int>(first) + 1;
-  view.countText = withThousandsSeparators(static_cast<long long>(found.size()));
   return renderCatalogueResultsPage(view);
 }
 

@@ -58,12 +58,8 @@ std::string noImagesPage(const std::vector<std::string>& words) {
 std::string imageSearchFormPage() { return writeImageSearchForm(brand()); }
 
 std::string renderImageResultsPage(const ImageResultsView& view) {
-  ImageLayout layout;
-  layout.brand = brand();
+  ImageLayout layout = layoutFor<ImageLayout>(view, brand());
   for (const Entry& entry : view.rows) layout.cells.push_back(cellOf(entry, view.imageHost));
-  layout.words = view.words;
-  layout.firstNumber = view.firstNumber;
-  layout.countText = view.countText;
   layout.timeText = view.timeText;
   return writeImagePage(layout);
 }
@@ -71,14 +67,9 @@ std::string renderImageResultsPage(const ImageResultsView& view) {
 std::string imageResultsPage(const Corpus& corpus, std::string_view q, int start,
                              std::string_view imageHost) {
   ImageResultsView view;
-  view.words = queryWords(q);
   view.imageHost = imageHost;
-  const std::vector<Entry> found = searchCorpus(corpus, view.words);
-  const std::size_t first = start > 0 ? static_cast<std::size_t>(start) : 0;
-  view.rows = matchesFrom(found, first, kImagesPerPage);
+  showCorpusPage(view, corpus, q, start > 0 ? start : 0, kImagesPerPage);
   if (view.rows.empty()) return noImagesPage(view.words);
-  view.firstNumber = static_cast<int>(first) + 1;
-  view.countText = withThousandsSeparators(static_cast<long long>(found.size()));
   view.timeText = searchTimeText(view.words);
   return renderImageResultsPage(view);
 }

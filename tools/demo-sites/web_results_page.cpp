@@ -48,14 +48,10 @@ std::string noResultsPage(const std::vector<std::string>& words) {
 std::string searchFormPage() { return writeWebSearchForm(brand()); }
 
 std::string renderWebResultsPage(const WebResultsView& view) {
-  WebLayout layout;
-  layout.brand = brand();
+  WebLayout layout = layoutFor<WebLayout>(view, brand());
   for (std::size_t i = 0; i < view.rows.size(); ++i) {
     layout.rows.push_back(rowOf(view.rows[i], view.firstNumber + static_cast<int>(i)));
   }
-  layout.words = view.words;
-  layout.firstNumber = view.firstNumber;
-  layout.countText = view.countText;
   layout.timeText = view.timeText;
   layout.total = view.total;
   return writeWebPage(layout);
@@ -63,15 +59,11 @@ std::string renderWebResultsPage(const WebResultsView& view) {
 
 std::string webResultsPage(const Corpus& corpus, std::string_view q, int start) {
   WebResultsView view;
-  view.words = queryWords(q);
-  const std::vector<Entry> found = searchCorpus(corpus, view.words);
-  const std::size_t first = start > 0 ? static_cast<std::size_t>(start) : 0;
-  view.rows = matchesFrom(found, first, kWebResultsPerPage);
+  const std::size_t matches =
+      showCorpusPage(view, corpus, q, start > 0 ? start : 0, kWebResultsPerPage);
   if (view.rows.empty()) return noResultsPage(view.words);
-  view.firstNumber = static_cast<int>(first) + 1;
-  view.countText = withThousandsSeparators(static_cast<long long>(found.size()));
   view.timeText = searchTimeText(view.words);
-  view.total = static_cast<int>(found.size());
+  view.total = static_cast<int>(matches);
   return renderWebResultsPage(view);
 }
 

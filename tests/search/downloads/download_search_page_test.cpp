@@ -6,16 +6,14 @@
 #include "list_actions.h"
 #include "page_limit_text.h"
 #include "request_lines.h"
-#include "app/tab_strip.h"
 #include "search/downloads/download_search_page.h"
+#include "tab_driver.h"
 #include "test_main.h"
 #include "tests/search/downloads/download_result_page.h"
 #include "window_page_fixture.h"
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QSlider>
 #include <QTreeWidget>
 
@@ -47,29 +45,6 @@ QStringList linksOf(const DownloadSearchPage& page) {
   QStringList links;
   for (const std::string& link : page.redirectLinks()) links << QString::fromStdString(link);
   return links;
-}
-
-// Types the keywords and presses Enter; waits until the results are in.
-void search(Fixture& t, const QString& keywords) {
-  DownloadSearchPage* downloads = t.page.get();
-  const int before = t.server.requests().size();
-  named<QLineEdit>(downloads, "Text10")->setText(keywords);
-  QTest::keyClick(named<QLineEdit>(downloads, "Text10"), Qt::Key_Return);
-  QVERIFY(t.server.waitForRequests(before + 1));
-  QVERIFY(waitUntil([&] {
-    return named<QPushButton>(downloads, "Command4")->isEnabled() &&
-           !downloads->statusTimer().isActive();
-  }));
-}
-
-// Moves the slider as the user would and waits for the page it asks for.
-QByteArray moveSliderTo(Fixture& t, int value) {
-  DownloadSearchPage* downloads = t.page.get();
-  const int before = t.server.requests().size();
-  named<QSlider>(downloads, "Slider3")->setValue(value);
-  if (!t.server.waitForRequests(before + 1)) return {};
-  if (!waitUntil([&] { return !downloads->statusTimer().isActive(); })) return {};
-  return t.server.requests().last();
 }
 
 void showPage(QWidget* page) {
@@ -112,13 +87,9 @@ class DownloadSearchTest : public QObject {
     QFETCH(QByteArray, requestStart);
     QFETCH(QByteArray, headers);
     Fixture t;
-    if (viaProxy) {
-      // Through the proxy the request names the real catalogue host.
-      t.endpoints.catalogueHost = Endpoints{}.catalogueHost;
-      t.useProxy();
-    }
+    if (viaProxy) useProxyToTheSites(t);
     t.server.defaultReply = resultsPage({programs(25), "400"});
-    search(t, "  text  editor ");
+    QVERIFY(search(t, "  text  editor "));
     const auto request = [&](int page) {
       return requestStart + "/3120-20-0-" + QByteArray::number(page) +
              "-5.html?qt=text++editor&ca=20" + headers;
@@ -139,7 +110,7 @@ class DownloadSearchTest : public QObject {
   void aPageLimitOfTwoReachesPageTwo() {
     Fixture t;
     t.server.defaultReply = resultsPage({programs(25), "50"});
-    search(t, "x");
+    QVERIFY(search(t, "x"));
     QVERIFY(moveSliderTo(t, 2).startsWith("GET /3120-20-0-2-5.html?qt=x&ca=20 "));
     QCOMPARE(named<QSlider>(t.page, "Slider3")->maximum(), 2);
     QCOMPARE(named<QSlider>(t.page, "Slider3")->minimum(), 1);
@@ -169,7 +140,7 @@ class DownloadSearchTest : public QObject {
     list[1].description = "Editor and a pick";  // "pick" out of the marker's reach
     list[2].licence = " Free ";
     t.server.queue(resultsPage({list, count.toStdString()}));
-    search(t, "program");
+    QVERIFY(search(t, "program"));
     DownloadSearchPage* downloads = t.page.get();
     QCOMPARE(named<QLabel>(downloads, "Label15")->text(), count);
     QCOMPARE(columnTexts(named<QTreeWidget>(downloads, "ListView3"), 0),
@@ -195,8 +166,8 @@ class DownloadSearchTest : public QObject {
     Fixture t;
     t.server.queue(resultsPage({programs(25), "300"}));
     t.server.queue(resultsPage({programs(2), "2"}));
-    search(t, "program");
-    search(t, "program1");
+    QVERIFY(search(t, "program"));
+    QVERIFY(search(t, "program1"));
     QCOMPARE(pageLimitText(*t.page), std::string("13"));
     QVERIFY(!named<QSlider>(t.page, "Slider3")->isEnabled());
     QCOMPARE(named<QTreeWidget>(t.page, "ListView3")->topLevelItemCount(), 2);
@@ -207,8 +178,8 @@ class DownloadSearchTest : public QObject {
     Fixture t;
     t.server.queue(resultsPage({programs(3)}));
     t.server.queue(Reply::ok("<html><body>Found: <b>0</b> programs</body></html>"));
-    search(t, "program");
-    search(t, "nothing");
+    QVERIFY(search(t, "program"));
+    QVERIFY(search(t, "nothing"));
     QCOMPARE(t.messages.shown.size(), 1);
     QCOMPARE(t.messages.shown.first().icon, MessageIcon::Information);
     QCOMPARE(t.messages.shown.first().title, QStringLiteral("Netskim"));
@@ -224,20 +195,13 @@ class DownloadSearchTest : public QObject {
     std::string page = cataloguePage({list});
     page.replace(page.rfind("OS:"), 3, "Os:");
     t.server.queue(Reply::ok(QByteArray::fromStdString(page)));
-    search(t, "program");
+    QVERIFY(search(t, "program"));
     QTreeWidget* rows = named<QTreeWidget>(t.page, "ListView3");
     QCOMPARE(columnTexts(rows, 0), QStringList({"program1", "program2", "program3"}));
     QCOMPARE(columnTexts(rows, 3), QStringList({"1 KB", "2 KB", "2 KB"}));
     QCOMPARE(linksOf(*t.page), QStringList({QString::fromStdString(list[0].link),
                                             QString::fromStdString(list[1].link),
                                             QString::fromStdString(list[1].link)}));
-  }
-
-  void asksForKeywords() {
-    Fixture t;
-    named<QPushButton>(t.page, "Command4")->click();
-    QCOMPARE(t.messages.texts(), QStringList({"Please enter keyword/s to search!!!"}));
-    QCOMPARE(t.server.connections(), 0);
   }
 
   void resolvesARowIntoItsDownload_data() {
@@ -295,8 +259,7 @@ class DownloadSearchTest : public QObject {
 
   void resolvesThroughTheProxy() {
     Fixture t;
-    t.endpoints.catalogueHost = Endpoints{}.catalogueHost;
-    t.useProxy();
+    useProxyToTheSites(t);
     listPrograms(t, programs(1));
     t.server.queue(programPage("'http://dl.test/1.zip' ;"));
     QTest::keyClick(named<QTreeWidget>(t.page, "ListView3"), Qt::Key_Down);
@@ -318,13 +281,9 @@ class DownloadSearchTest : public QObject {
     Program hostile = programs(1)[0];
     hostile.link = "/redir?n=9 HTTP/1.1\r\nX-Injected: yes\r\n\r\nGET http://127.0.0.1:9/smuggled";
     t.server.queue(resultsPage({{hostile}}));
-    t.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
-    t.window->tabStrip->tabs()->setCurrentIndex(3);
-    named<QLineEdit>(t.page, "Text10")->setText("program");
-    QTest::keyClick(named<QLineEdit>(t.page, "Text10"), Qt::Key_Return);
-    QVERIFY(waitUntil(
-        [&] { return named<QTreeWidget>(t.page, "ListView3")->topLevelItemCount() == 1; }));
+    QVERIFY(t.showTab(*t.page));
+    QVERIFY(search(t, "program"));
+    QCOMPARE(named<QTreeWidget>(t.page, "ListView3")->topLevelItemCount(), 1);
     t.server.queue(programPage("'http://dl.test/1.zip' ;"));
     doubleClickRow(named<QTreeWidget>(t.page, "ListView3"), 0);
     QVERIFY(waitUntil([&] { return !t.urls.opened.isEmpty(); }));
@@ -441,14 +400,9 @@ class DownloadSearchTest : public QObject {
 
   void theWaitWindowCannotBeClosedByTheUser() {
     WindowPageFixture<DownloadSearchPage> t;
-    t.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
-    t.window->tabStrip->tabs()->setCurrentIndex(3);
+    QVERIFY(t.showTab(*t.page));
     t.page->bodyBox().set(cataloguePage({programs(1)}));
-    Reply held;
-    held.bytes = "HTTP/1.1 200 OK\r\n\r\n";
-    held.closeAfter = false;
-    t.server.queue(held);
+    t.server.queue(Reply::held("HTTP/1.1 200 OK\r\n\r\n"));
     doubleClickRow(named<QTreeWidget>(t.page, "ListView3"), 0);
     WaitWindow* wait = t.page->waitWindow();
     QVERIFY(wait && wait->isVisible());

@@ -6,6 +6,7 @@
 #include "named.h"
 #include "request_lines.h"
 #include "search/files/file_search_page.h"
+#include "tab_driver.h"
 #include "test_main.h"
 #include "tests/search/files/file_result_page.h"
 #include "window_page_fixture.h"
@@ -35,35 +36,11 @@ Reply resultsPage(const std::vector<FtpFile>& files,
 
 const Reply kNothingFound = Reply::ok(QByteArray::fromStdString(fixtures::kNothingFoundPage));
 
-// Types the file name and presses Enter; waits until the results are in.
-void search(Fixture& t, const QString& name) {
-  FileSearchPage* files = t.page;
-  const int before = t.server.requests().size();
-  named<QLineEdit>(files, "Text11")->setText(name);
-  QTest::keyClick(named<QLineEdit>(files, "Text11"), Qt::Key_Return);
-  QVERIFY(t.server.waitForRequests(before + 1));
-  QVERIFY(waitUntil([&] {
-    return named<QPushButton>(files, "Command5")->isEnabled() && !files->statusTimer().isActive();
-  }));
-}
-
-// Moves the slider as the user would and waits for the page it asks for.
-QByteArray moveSliderTo(Fixture& t, int value) {
-  FileSearchPage* files = t.page;
-  const int before = t.server.requests().size();
-  named<QSlider>(files, "Slider4")->setValue(value);
-  if (!t.server.waitForRequests(before + 1)) return {};
-  if (!waitUntil([&] { return !files->statusTimer().isActive(); })) return {};
-  return t.server.requests().last();
-}
-
 // Shows the file tab of the window with `files` and `directories` listed, as the site's answer
 // would list them.
 void listEntries(Fixture& t, const std::vector<FtpFile>& files,
                  const std::vector<FtpDirectory>& directories = {}) {
-  t.window->show();
-  QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
-  t.window->tabStrip->tabs()->setCurrentIndex(4);
+  QVERIFY(t.showTab(*t.page));
   t.page->bodyBox().set(fileResultsPage(files, directories));
 }
 
@@ -91,14 +68,9 @@ class FileSearchTest : public QObject {
     QFETCH(QByteArray, requestStart);
     QFETCH(QByteArray, headers);
     Fixture t;
-    if (viaProxy) {
-      // Through the proxy the request names the real file search host.
-      t.endpoints.fileSearchHost = Endpoints{}.fileSearchHost;
-      t.restart();
-      t.useProxy();
-    }
+    if (viaProxy) useProxyToTheSites(t);
     t.server.defaultReply = resultsPage(ftpFiles(20));
-    search(t, "  gimp  tar ");
+    QVERIFY(search(t, "  gimp  tar "));
     const QByteArray start = requestStart + "/cgi-bin/s?t=f&d=&l=en&m=20&q=gimp++tar";
     const auto request = [&](int offset) {
       return start + "&f=" + QByteArray::number(offset) + headers;
@@ -121,10 +93,10 @@ class FileSearchTest : public QObject {
   void aNewSearchAsksForItsFirstPageWithoutAnOffset() {
     Fixture t;
     t.server.defaultReply = resultsPage(ftpFiles(20));
-    search(t, "gimp");
+    QVERIFY(search(t, "gimp"));
     QVERIFY(moveSliderTo(t, 3).contains("&q=gimp&f=41 "));
     t.server.defaultReply = resultsPage(ftpFiles(3));
-    search(t, "xv");
+    QVERIFY(search(t, "xv"));
     QVERIFY(t.server.requests().last().startsWith("GET /cgi-bin/s?t=f&d=&l=en&m=20&q=xv HTTP/1.1"));
     QCOMPARE(named<QSlider>(t.page, "Slider4")->value(), 1);
     QVERIFY(!named<QSlider>(t.page, "Slider4")->isEnabled());
@@ -153,7 +125,7 @@ class FileSearchTest : public QObject {
     const std::vector<FtpFile> fileList = ftpFiles(files);
     const std::vector<FtpDirectory> directoryList = ftpDirectories(directories);
     t.server.queue(resultsPage(fileList, directoryList));
-    search(t, "file");
+    QVERIFY(search(t, "file"));
     QStringList names, paths, sizes;
     for (int i = 0; i < fileRows; ++i) {
       const FtpFile& f = fileList[static_cast<std::size_t>(i)];
@@ -182,7 +154,7 @@ class FileSearchTest : public QObject {
         "<form></form><b>   4 096  </b><a href=ftp://ftp.one.test/my docs/read me.txt "
         "class=file> read me.txt </a>"
         "<b> 12</b><a href=\"ftp://ftp.one.test/q.txt\" class=file>q.txt</a>"));
-    search(t, "read");
+    QVERIFY(search(t, "read"));
     QTreeWidget* list = named<QTreeWidget>(t.page, "ListView4");
     QCOMPARE(columnTexts(list, 0), QStringList({" read me.txt ", "q.txt"}));
     QCOMPARE(columnTexts(list, 1), QStringList({"ftp://ftp.one.test/my docs/read me.txt",
@@ -193,14 +165,14 @@ class FileSearchTest : public QObject {
   void tellsWhenNothingOrNothingMoreWasFound() {
     Fixture t;
     t.server.queue(kNothingFound);
-    search(t, "nothing");
+    QVERIFY(search(t, "nothing"));
     QCOMPARE(t.messages.texts(), QStringList({"No site found"}));
     QCOMPARE(t.messages.shown.first().icon, MessageIcon::Information);
     QCOMPARE(t.messages.shown.first().title, QStringLiteral("Netskim"));
     QVERIFY(!named<QSlider>(t.page, "Slider4")->isEnabled());
 
     t.server.queue(resultsPage(ftpFiles(20)));
-    search(t, "file");
+    QVERIFY(search(t, "file"));
     t.server.queue(kNothingFound);
     QVERIFY(!moveSliderTo(t, 2).isEmpty());
     QCOMPARE(t.messages.texts(), QStringList({"No site found", "No more site found"}));
@@ -214,14 +186,12 @@ class FileSearchTest : public QObject {
   // goes on in the list, not in the tab bar, whose arrow keys would turn to another tab.
   void theKeyboardStaysInThePageWhenTheSliderDisablesItself() {
     Fixture t;
-    t.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+    QVERIFY(t.showTab(*t.page));
     t.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(t.window.get()));
     QTabBar* tabs = t.window->tabStrip->tabs();
-    tabs->setCurrentIndex(4);
     t.server.defaultReply = resultsPage(ftpFiles(20));
-    search(t, "tool");
+    QVERIFY(search(t, "tool"));
     QSlider* slider = named<QSlider>(t.page, "Slider4");
     slider->setFocus();
     QVERIFY(slider->hasFocus());
@@ -237,14 +207,7 @@ class FileSearchTest : public QObject {
     QVERIFY(!slider->isEnabled());
     QCOMPARE(QApplication::focusWidget(), named<QTreeWidget>(t.page, "ListView4"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
-    QCOMPARE(tabs->currentIndex(), 4);
-  }
-
-  void asksForAFileName() {
-    Fixture t;
-    named<QPushButton>(t.page, "Command5")->click();
-    QCOMPARE(t.messages.texts(), QStringList({"Please enter keyword/s to search!!!"}));
-    QCOMPARE(t.server.connections(), 0);
+    QCOMPARE(tabs->currentIndex(), t.tabOf(*t.page));
   }
 
   void opensTheSelectedRowsPath_data() {
@@ -273,17 +236,12 @@ class FileSearchTest : public QObject {
   // characters beyond ASCII percent-encoded as UTF-8, not read twice.
   void opensAPathOfAUtf8PageEncodedOnce() {
     Fixture t;
-    Reply reply;
-    reply.bytes = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n\r\n" +
-                  QByteArray::fromStdString(fileResultsPage(
-                      {{"caf\xc3\xa9.txt", "ftp://ftp.test/pub/caf\xc3\xa9.txt", "12"}}));
-    t.server.queue(reply);
-    search(t, "cafe");
+    t.server.queue(siteAnswer(
+        fileResultsPage({{"caf\xc3\xa9.txt", "ftp://ftp.test/pub/caf\xc3\xa9.txt", "12"}})));
+    QVERIFY(search(t, "cafe"));
     QCOMPARE(named<QTreeWidget>(t.page, "ListView4")->topLevelItem(0)->text(0),
              QString::fromUtf8("café.txt"));
-    t.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
-    t.window->tabStrip->tabs()->setCurrentIndex(4);
+    QVERIFY(t.showTab(*t.page));
     doubleClickRow(named<QTreeWidget>(t.page, "ListView4"), 0);
     QCOMPARE(t.urls.opened.size(), 1);
     QCOMPARE(QUrl(t.urls.opened.value(0), QUrl::TolerantMode).toEncoded(),

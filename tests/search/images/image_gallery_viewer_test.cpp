@@ -6,6 +6,7 @@
 #include "modal_dialog.h"
 #include "named.h"
 #include "search/images/image_search_page.h"
+#include "tab_driver.h"
 #include "app/proxy_dialog.h"
 #include "test_main.h"
 #include "test_window.h"
@@ -33,12 +34,6 @@ using namespace netskim::test;
 namespace {
 
 constexpr char kImageHost[] = "images.gallery.test";
-
-Reply page(const std::string& body, std::string_view type = "text/html") {
-  Reply reply;
-  reply.bytes = QByteArray::fromStdString(sites::httpResponse(body, type));
-  return reply;
-}
 
 // The window on a settings file whose proxy is `proxy`, the image host out of direct reach,
 // shown with the image tab in front.
@@ -88,13 +83,6 @@ int loadedPictures(TestWindow& t, const QString& prefix) {
       .toInt();
 }
 
-void search(TestWindow& t, const QString& keywords) {
-  auto& images = t.page<ImageSearchPage>();
-  named<QLineEdit>(&images, "Text7")->setText(keywords);
-  QTest::keyClick(named<QLineEdit>(&images, "Text7"), Qt::Key_Return);
-  QVERIFY(waitUntil([&] { return !images.statusTimer().isActive(); }, 10000));
-}
-
 int thumbnailRequests(const LoopbackServer& server, const QByteArray& name) {
   int count = 0;
   for (const QByteArray& request : server.requests())
@@ -134,9 +122,9 @@ class ImageGalleryViewerTest : public QObject {
   void thePicturesComeThroughTheProxy() {
     TestWindow t(true);
     startThroughProxy(t, t.server);
-    t.server.queue(page(demo::imageResultsPage(pictures("a", 3), "3", "0.1", kImageHost)));
-    t.server.defaultReply = page(demo::thumbnailPicture("card"), "image/svg+xml");
-    search(t, "pictures");
+    t.server.queue(siteAnswer(demo::imageResultsPage(pictures("a", 3), "3", "0.1", kImageHost)));
+    t.server.defaultReply = siteAnswer(demo::thumbnailPicture("card"), "image/svg+xml");
+    QVERIFY(search(t.page<ImageSearchPage>(), "pictures"));
     QVERIFY(waitUntil([&] { return loadedPictures(t, "a") == 3; }, 20000));
     QCOMPARE(thumbnailRequests(t.server, "a1"), 1);
     QCOMPARE(thumbnailRequests(t.server, "a3"), 1);
@@ -146,21 +134,21 @@ class ImageGalleryViewerTest : public QObject {
     TestWindow t(true);
     LoopbackServer first;
     startThroughProxy(t, first);
-    first.queue(page(demo::imageResultsPage(pictures("b", 2), "2", "0.1", kImageHost)));
-    first.defaultReply = page(demo::thumbnailPicture("card"), "image/svg+xml");
-    search(t, "pictures");
+    first.queue(siteAnswer(demo::imageResultsPage(pictures("b", 2), "2", "0.1", kImageHost)));
+    first.defaultReply = siteAnswer(demo::thumbnailPicture("card"), "image/svg+xml");
+    QVERIFY(search(t.page<ImageSearchPage>(), "pictures"));
     QVERIFY(waitUntil([&] { return loadedPictures(t, "b") == 2; }, 20000));
 
     // The Proxy dialog points the proxy at another server.
     LoopbackServer second;
-    second.queue(page(demo::imageResultsPage(pictures("c", 2), "2", "0.1", kImageHost)));
-    second.defaultReply = page(demo::thumbnailPicture("card"), "image/svg+xml");
+    second.queue(siteAnswer(demo::imageResultsPage(pictures("c", 2), "2", "0.1", kImageHost)));
+    second.defaultReply = siteAnswer(demo::thumbnailPicture("card"), "image/svg+xml");
     QVERIFY(actOnDialog<ProxyDialog>([&] { t.window->proxyAction->trigger(); },
                                      [&](ProxyDialog& d) {
                                        d.portBox->setText(QString::number(second.port()));
                                        d.accept();
                                      }));
-    search(t, "other");
+    QVERIFY(search(t.page<ImageSearchPage>(), "other"));
     QVERIFY(waitUntil([&] { return loadedPictures(t, "c") == 2; }, 20000));
     QCOMPARE(thumbnailRequests(second, "c1"), 1);
     QCOMPARE(thumbnailRequests(first, "c1"), 0);
@@ -181,7 +169,7 @@ class ImageGalleryViewerTest : public QObject {
     t.restart();
     QVERIFY(!t.window->liveSearch().setInstance(instance.url()));
     t.showImageTab();
-    search(t, "pictures");
+    QVERIFY(search(t.page<ImageSearchPage>(), "pictures"));
     QVERIFY(waitUntil([&] { return loadedPictures(t, "") == 2; }, 20000));
     QCOMPARE(evaluate(t, "Array.from(window.frames[0].document.images, image =>"
                          "  image.naturalWidth + 'x' + image.naturalHeight).join(' ')")
@@ -194,9 +182,9 @@ class ImageGalleryViewerTest : public QObject {
     TestWindow t(true);
     startThroughProxy(t, t.server);
     const std::string hostile = "x.test/\"><script>parent.document.title='owned'</script><b";
-    t.server.queue(page(fixtures::imageResultPage({hostile, "y.test/fine.svg"}, "2")));
-    t.server.defaultReply = page(demo::thumbnailPicture("card"), "image/svg+xml");
-    search(t, "pictures");
+    t.server.queue(siteAnswer(fixtures::imageResultPage({hostile, "y.test/fine.svg"}, "2")));
+    t.server.defaultReply = siteAnswer(demo::thumbnailPicture("card"), "image/svg+xml");
+    QVERIFY(search(t.page<ImageSearchPage>(), "pictures"));
     QVERIFY(waitUntil([&] { return loadedPictures(t, "id") == 2; }, 20000));
     const QString body =
         evaluate(t,
@@ -257,9 +245,9 @@ class ImageGalleryViewerTest : public QObject {
     QFETCH(QByteArray, answer);
     TestWindow t(true);
     startThroughProxy(t, t.server);
-    t.server.queue(page(demo::imageResultsPage(pictures("e", 1), "1", "0.1", kImageHost)));
-    t.server.defaultReply = page(demo::thumbnailPicture("card"), "image/svg+xml");
-    search(t, "pictures");
+    t.server.queue(siteAnswer(demo::imageResultsPage(pictures("e", 1), "1", "0.1", kImageHost)));
+    t.server.defaultReply = siteAnswer(demo::thumbnailPicture("card"), "image/svg+xml");
+    QVERIFY(search(t.page<ImageSearchPage>(), "pictures"));
     QVERIFY(waitUntil([&] { return loadedPictures(t, "e") == 1; }, 20000));
     const QByteArray picture = "GET http://images.gallery.test/pictures/e1.svg ";
     Reply hostile;
@@ -301,9 +289,9 @@ class ImageGalleryViewerTest : public QObject {
   void aClickOpensTheImageInAViewerWindowOfItsOwn() {
     TestWindow t(true);
     startThroughProxy(t, t.server);
-    t.server.queue(page(demo::imageResultsPage(pictures("d", 2), "2", "0.1", kImageHost)));
-    t.server.defaultReply = page(demo::thumbnailPicture("card"), "image/svg+xml");
-    search(t, "pictures");
+    t.server.queue(siteAnswer(demo::imageResultsPage(pictures("d", 2), "2", "0.1", kImageHost)));
+    t.server.defaultReply = siteAnswer(demo::thumbnailPicture("card"), "image/svg+xml");
+    QVERIFY(search(t.page<ImageSearchPage>(), "pictures"));
     QVERIFY(waitUntil([&] { return loadedPictures(t, "d") == 2; }, 20000));
     QVERIFY(!pictureWindow());
     evaluate(t, "window.frames[0].document.links[1].click()");
@@ -319,13 +307,13 @@ class ImageGalleryViewerTest : public QObject {
   void thePictureWindowStepsThroughTheGallery() {
     TestWindow t(true);
     startThroughProxy(t, t.server);
-    t.server.queue(page(demo::imageResultsPage(pictures("f", 3), "3", "0.1", kImageHost)));
+    t.server.queue(siteAnswer(demo::imageResultsPage(pictures("f", 3), "3", "0.1", kImageHost)));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImage(30, 20, QImage::Format_RGB32).save(&buffer, "PNG");
-    t.server.defaultReply = page(png.toStdString(), "image/png");
-    search(t, "pictures");
+    t.server.defaultReply = siteAnswer(png.toStdString(), "image/png");
+    QVERIFY(search(t.page<ImageSearchPage>(), "pictures"));
     QVERIFY(waitUntil([&] { return loadedPictures(t, "f") == 3; }, 20000));
     evaluate(t, "window.frames[0].document.links[1].click()");
     QVERIFY(waitUntil([&] { return pictureWindow() != nullptr; }, 10000));

@@ -7,15 +7,15 @@
 #include "search/images/blank_page.h"
 #include "search/images/gallery_page.h"
 #include "search/images/image_search_page.h"
+#include "tab_driver.h"
 #include "test_main.h"
 #include "window_page_fixture.h"
-#include "site-layouts/http_message.h"
+#include "tests/search/numbered_entries.h"
 #include "tools/demo-sites/image_results_page.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 
@@ -36,21 +36,11 @@ struct Fixture : HiddenTab {
 };
 
 std::vector<demo::Entry> entries(int count) {
-  std::vector<demo::Entry> rows;
-  for (int i = 1; i <= count; ++i)
-    rows.push_back({"pic" + std::to_string(i), "http://pic" + std::to_string(i) + ".test/",
-                    "picture number " + std::to_string(i)});
-  return rows;
-}
-
-Reply page(const std::string& body) {
-  Reply reply;
-  reply.bytes = QByteArray::fromStdString(sites::httpResponse(body));
-  return reply;
+  return fixtures::numberedEntries("pic", "picture", count);
 }
 
 Reply imagesPage(const std::string& countText, int images = 10) {
-  return page(demo::imageResultsPage(entries(images), countText, "0.27", "127.0.0.1"));
+  return siteAnswer(demo::imageResultsPage(entries(images), countText, "0.27", "127.0.0.1"));
 }
 
 QByteArray readFile(const QString& path) {
@@ -63,24 +53,6 @@ QString inDirectory(const HiddenTab& t, std::string_view name) {
 }
 
 FakeHtmlViewer& viewer(const HiddenTab& t) { return *t.viewer(); }
-
-// Types the keywords and presses Enter; waits until the answer has been shown.
-void search(HiddenTab& t, const QString& keywords) {
-  const int before = t.server.requests().size();
-  named<QLineEdit>(t.page, "Text7")->setText(keywords);
-  QTest::keyClick(named<QLineEdit>(t.page, "Text7"), Qt::Key_Return);
-  QVERIFY(t.server.waitForRequests(before + 1));
-  QVERIFY(waitUntil([&] { return !t.page->statusTimer().isActive(); }));
-}
-
-// Moves the slider as the user would and waits for the page it asks for.
-QByteArray moveSliderTo(Fixture& t, int value) {
-  const int before = t.server.requests().size();
-  named<QSlider>(t.page, "Slider2")->setValue(value);
-  if (!t.server.waitForRequests(before + 1)) return {};
-  if (!waitUntil([&] { return !t.page->statusTimer().isActive(); })) return {};
-  return t.server.requests().last();
-}
 
 QByteArray directRequest(const QByteArray& pathAndQuery) {
   return "GET " + pathAndQuery + " HTTP/1.1\r\nHOST: 127.0.0.1\r\nConnection: close\r\n" +
@@ -96,9 +68,9 @@ class ImageSearchPageTest : public QObject {
   void sendsTheFirstFormUntilAPageLimitIsStored() {
     Fixture t;
     t.server.defaultReply = imagesPage("95");
-    search(t, "  two  words ");
+    QVERIFY(search(t, "  two  words "));
     // The page limit stays from search to search: a later search asks for page 1 by number.
-    search(t, "cats");
+    QVERIFY(search(t, "cats"));
     QCOMPARE(t.server.requests(),
              QList<QByteArray>(
                  {directRequest("/images?num=10&hl=en&filter=0&safe=off&q=two++words"),
@@ -123,13 +95,9 @@ class ImageSearchPageTest : public QObject {
     QFETCH(bool, viaProxy);
     QFETCH(QByteArray, expected);
     Fixture t;
-    if (viaProxy) {
-      t.endpoints.imageSearchHost = Endpoints{}.imageSearchHost;
-      t.restart();
-      t.useProxy();
-    }
+    if (viaProxy) useProxyToTheSites(t);
     t.server.defaultReply = imagesPage("95");
-    search(t, "cat");
+    QVERIFY(search(t, "cat"));
     QCOMPARE(moveSliderTo(t, 3), expected);
   }
 
@@ -143,7 +111,7 @@ class ImageSearchPageTest : public QObject {
     }
     t.server.queue(imagesPage("1,234", 12));
     viewer(t).navigations.clear();
-    search(t, "pic");
+    QVERIFY(search(t, "pic"));
 
     std::vector<Thumbnail> shown;
     for (int i = 1; i <= 10; ++i) {
@@ -185,7 +153,7 @@ class ImageSearchPageTest : public QObject {
     QFETCH(int, sliderMaximum);
     Fixture t;
     t.server.queue(imagesPage(count.toStdString(), 3));
-    search(t, "pic");
+    QVERIFY(search(t, "pic"));
     QCOMPARE(QString::fromStdString(pageLimitText(*t.page)), pageLimit);
     QCOMPARE(named<QSlider>(t.page, "Slider2")->isEnabled(), sliderEnabled);
     QCOMPARE(named<QSlider>(t.page, "Slider2")->maximum(), sliderMaximum);
@@ -195,11 +163,11 @@ class ImageSearchPageTest : public QObject {
   void aPageWithoutImagesLeavesTheGalleryAlone() {
     Fixture t;
     t.server.queue(imagesPage("95", 3));
-    t.server.queue(page(demo::noImagesPage({"nothing"})));
-    search(t, "pic");
+    t.server.queue(siteAnswer(demo::noImagesPage({"nothing"})));
+    QVERIFY(search(t, "pic"));
     const QByteArray gallery = readFile(inDirectory(t, kGalleryPageFile));
     viewer(t).navigations.clear();
-    search(t, "nothing");
+    QVERIFY(search(t, "nothing"));
     QCOMPARE(t.messages.shown.size(), 1);
     QCOMPARE(t.messages.shown.first().icon, MessageIcon::Information);
     QCOMPARE(t.messages.shown.first().title, QStringLiteral("Netskim"));
@@ -215,7 +183,7 @@ class ImageSearchPageTest : public QObject {
     // Only a test reaches the keyword box of a tab never shown.
     HiddenTab t;
     t.server.queue(imagesPage("95", 3));
-    search(t, "pic");
+    QVERIFY(search(t, "pic"));
     QCOMPARE(named<QLabel>(t.page, "Label11")->text(), QStringLiteral("95"));
     QCOMPARE(t.viewersMade, 0);
     t.showImageTab();
@@ -227,7 +195,7 @@ class ImageSearchPageTest : public QObject {
   void aPageChangeBlanksTheViewerUntilTheGalleryComes() {
     Fixture t;
     t.server.defaultReply = imagesPage("95", 10);
-    search(t, "pic");
+    QVERIFY(search(t, "pic"));
     Reply held = imagesPage("95", 10);
     held.closeAfter = false;
     t.server.queue(held);
@@ -246,7 +214,7 @@ class ImageSearchPageTest : public QObject {
     // A directory in the gallery page's place cannot be deleted.
     QVERIFY(QDir(t.directory.path()).mkpath("images.html/kept"));
     t.server.queue(imagesPage("95", 3));
-    search(t, "pic");
+    QVERIFY(search(t, "pic"));
     QCOMPARE(t.messages.shown.size(), 1);
     QCOMPARE(t.messages.shown.first().icon, MessageIcon::Exclamation);
     QCOMPARE(t.messages.shown.first().text,
@@ -256,13 +224,6 @@ class ImageSearchPageTest : public QObject {
     QCOMPARE(named<QLabel>(t.page, "Label11")->text(), QStringLiteral("95"));
     QCOMPARE(pageLimitText(*t.page), std::string("10"));
     QVERIFY(named<QPushButton>(t.page, "Command3")->isEnabled());
-  }
-
-  void asksForKeywords() {
-    Fixture t;
-    named<QPushButton>(t.page, "Command3")->click();
-    QCOMPARE(t.messages.texts(), QStringList({"Please enter keyword/s to search!!!"}));
-    QCOMPARE(t.server.connections(), 0);
   }
 
   void theSliderHasNoTip() {

@@ -1,20 +1,16 @@
 // The page check end to end in the real window: the page is fetched from a loopback server
 // (plain, over TLS, through a proxy's tunnel), cleaned and checked.
-#include "app/tab_strip.h"
 #include "named.h"
+#include "tab_driver.h"
 #include "request_lines.h"
 #include "search/page_check/page_check_page.h"
 #include "search/page_check/page_text.h"
-#include "search/web/web_search_page.h"
 #include "test_main.h"
 #include "tls_server.h"
-#include "site-layouts/http_message.h"
-#include "tools/demo-sites/web_results_page.h"
 #include "ui/status_panels.h"
 #include "window_page_fixture.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
@@ -32,18 +28,6 @@ namespace {
 
 using Fixture = WindowPageFixture<PageCheckPage>;
 
-Reply page(const QByteArray& body) { return Reply::ok(body); }
-
-// Types the address and the keywords, picks the mode and presses Enter in the keyword box;
-// waits until the check is over.
-void check(Fixture& t, const QString& address, const QString& keywords, int mode = 0) {
-  named<QLineEdit>(t.page, "Text4")->setText(address);
-  named<QLineEdit>(t.page, "Text5")->setText(keywords);
-  named<QComboBox>(t.page, "Combo1")->setCurrentIndex(mode);
-  QTest::keyClick(named<QLineEdit>(t.page, "Text5"), Qt::Key_Return);
-  QVERIFY(waitUntil([&] { return named<QPushButton>(t.page, "Command2")->isEnabled(); }, 10000));
-}
-
 // The rows of the result list, "keyword|result" each.
 QStringList rows(const Fixture& t) {
   QStringList shown;
@@ -52,12 +36,6 @@ QStringList rows(const Fixture& t) {
     shown << row->text(0) + "|" + row->text(1);
   }
   return shown;
-}
-
-bool errorShown(const Fixture& t) {
-  for (const ShownMessage& m : t.messages.shown)
-    if (m.title == "Error") return true;
-  return false;
 }
 
 // The page check's cleaning, held where it begins until the test lets it go on or the check
@@ -110,9 +88,7 @@ class HeldCleaning {
 
 // Shown and active with the tab in front, as the window's keys (Esc) need it to be.
 void showWindow(Fixture& t) {
-  t.window->tabStrip->tabs()->setCurrentIndex(1);
-  t.window->show();
-  QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+  QVERIFY(t.showTab(*t.page));
   t.window->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(t.window.get()));
 }
@@ -157,10 +133,10 @@ class PageCheckPageTest : public QObject {
     QFETCH(QByteArray, expected);
     Fixture t;
     if (viaProxy) t.useProxy();
-    t.server.queue(page(kPetsPage));
+    t.server.queue(Reply::ok(kPetsPage));
     // Directly the page's host is reached on the direct port: the loopback server.
-    check(t, viaProxy ? "http://www.site.test/docs/a.html" : "http://localhost/docs/a.html",
-          "dog");
+    QVERIFY(check(t, viaProxy ? "http://www.site.test/docs/a.html" : "http://localhost/docs/a.html",
+                  "dog"));
     QCOMPARE(t.server.requests(), QList<QByteArray>({expected}));
     // No "Connected" for this socket: what panel 2 shows is the page's own business.
     QCOMPARE(rows(t), QStringList({"dog|Found"}));
@@ -204,10 +180,10 @@ class PageCheckPageTest : public QObject {
     QFETCH(int, mode);
     QFETCH(QStringList, expected);
     Fixture t;
-    t.server.queue(page(body));
-    check(t, "localhost/page.html", keywords, mode);
+    t.server.queue(Reply::ok(body));
+    QVERIFY(check(t, "localhost/page.html", keywords, mode));
     QCOMPARE(rows(t), expected);
-    QVERIFY(!errorShown(t));
+    QVERIFY(!t.messages.errorShown());
   }
 
   // The same words in three forms: the header names the charset, a <meta> does, or nothing
@@ -253,22 +229,20 @@ class PageCheckPageTest : public QObject {
     QFETCH(QString, keywords);
     QFETCH(QStringList, expected);
     Fixture t;
-    Reply reply;
-    reply.bytes = response;
-    t.server.queue(reply);
-    check(t, "localhost/page.html", keywords);
+    t.server.queue(Reply::raw(response));
+    QVERIFY(check(t, "localhost/page.html", keywords));
     QCOMPARE(rows(t), expected);
     // The exact search shows the phrase as typed.
-    t.server.queue(reply);
-    check(t, "localhost/page.html", keywords.section(' ', 0, 0), 2);
+    t.server.queue(Reply::raw(response));
+    QVERIFY(check(t, "localhost/page.html", keywords.section(' ', 0, 0), 2));
     QCOMPARE(rows(t), QStringList({keywords.section(' ', 0, 0) + "|Found"}));
   }
 
   void sendsAnAddressBeyondAsciiEncoded() {
     Fixture t;
     t.useProxy();
-    t.server.queue(page(kPetsPage));
-    check(t, QString::fromUtf8("http://münchen.test/straße/café?q=日本&a=1"), "dog");
+    t.server.queue(Reply::ok(kPetsPage));
+    QVERIFY(check(t, QString::fromUtf8("http://münchen.test/straße/café?q=日本&a=1"), "dog"));
     QCOMPARE(t.server.requests().value(0),
              QByteArray("GET http://xn--mnchen-3ya.test/stra%C3%9Fe/caf%C3%A9?q=%E6%97%A5%E6%9C%AC"
                         "&a=1 HTTP/1.1\r\nHost: xn--mnchen-3ya.test\r\nProxy-Connection: close\r\n"
@@ -290,8 +264,8 @@ class PageCheckPageTest : public QObject {
 
   void aSchemeInCapitalsIsPartOfTheHostAndFails() {
     Fixture t;
-    check(t, "HTTP://localhost/page.html", "dog");
-    QVERIFY(errorShown(t));
+    QVERIFY(check(t, "HTTP://localhost/page.html", "dog"));
+    QVERIFY(t.messages.errorShown());
     QCOMPARE(t.server.connections(), 0);
     QVERIFY(rows(t).isEmpty());
   }
@@ -305,9 +279,9 @@ class PageCheckPageTest : public QObject {
       t.endpoints.directPort = closed.serverPort();
     }
     t.restart();
-    t.server.queue(page(kPetsPage));
+    t.server.queue(Reply::ok(kPetsPage));
     const QString authority = "127.0.0.1:" + QString::number(t.server.port());
-    check(t, "http://" + authority + "/a.html", "dog");
+    QVERIFY(check(t, "http://" + authority + "/a.html", "dog"));
     QCOMPARE(t.server.requests().value(0),
              "GET /a.html HTTP/1.1\r\nHost: " + authority.toLatin1() +
                  "\r\nConnection: close\r\nAccept: */*\r\n\r\n");
@@ -318,10 +292,11 @@ class PageCheckPageTest : public QObject {
     Fixture t;
     TlsServer tls(TlsServer::Mode::Direct);
     tls.reply = "HTTP/1.1 200 OK\r\n\r\n<p>A secure <i>dog</i></p>";
-    check(t, "https://127.0.0.1:" + QString::number(tls.port()) + "/secure.html", "dog cat");
+    QVERIFY(check(t, "https://127.0.0.1:" + QString::number(tls.port()) + "/secure.html",
+                  "dog cat"));
     QCOMPARE(rows(t), QStringList({"dog|Found", "cat|Not Found"}));
     QCOMPARE(tls.requests.size(), 1);
-    QVERIFY(!errorShown(t));
+    QVERIFY(!t.messages.errorShown());
   }
 
   void checksASecurePageThroughTheProxysTunnel() {
@@ -330,7 +305,7 @@ class PageCheckPageTest : public QObject {
     proxy.reply = "HTTP/1.1 200 OK\r\n\r\n<p>A secure <i>dog</i></p>";
     t.useProxy();
     t.window->proxySettings().port = proxy.port();
-    check(t, "https://localhost/secure.html", "dog");
+    QVERIFY(check(t, "https://localhost/secure.html", "dog"));
     QCOMPARE(proxy.tunnelRequests,
              QList<QByteArray>({"CONNECT localhost:443 HTTP/1.1\r\nHost: localhost:443\r\n\r\n"}));
     QCOMPARE(proxy.requests.value(0),
@@ -342,7 +317,7 @@ class PageCheckPageTest : public QObject {
   void refusesAnUntrustedCertificate() {
     Fixture t;
     TlsServer tls(TlsServer::Mode::Direct, TlsServer::Certificate::Untrusted);
-    check(t, "https://127.0.0.1:" + QString::number(tls.port()) + "/", "dog");
+    QVERIFY(check(t, "https://127.0.0.1:" + QString::number(tls.port()) + "/", "dog"));
     QCOMPARE(t.messages.shown.size(), 1);
     const ShownMessage& box = t.messages.shown.first();
     QCOMPARE(box.title, QStringLiteral("Error"));
@@ -356,12 +331,11 @@ class PageCheckPageTest : public QObject {
 
   void aChunkedPageIsCheckedAsIfItCameWhole() {
     Fixture t;
-    Reply chunked;
     // The chunks split a word and a tag.
-    chunked.bytes = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
-                    "6\r\n<p>hou\r\n9\r\nnd</p><im\r\n7\r\ng src=x\r\n8\r\n>catfish\r\n0\r\n\r\n";
-    t.server.queue(chunked);
-    check(t, "localhost/", "hound catfish src", 0);
+    t.server.queue(Reply::raw(
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+        "6\r\n<p>hou\r\n9\r\nnd</p><im\r\n7\r\ng src=x\r\n8\r\n>catfish\r\n0\r\n\r\n"));
+    QVERIFY(check(t, "localhost/", "hound catfish src", 0));
     QCOMPARE(rows(t), QStringList({"hound|Found", "catfish|Found", "src|Not Found"}));
   }
 
@@ -435,8 +409,8 @@ class PageCheckPageTest : public QObject {
     QFETCH(QStringList, expected);
     Fixture t;
     showWindow(t);
-    t.server.queue(page(kPetsPage));
-    check(t, "localhost/page.html", "Cat DOG", from);
+    t.server.queue(Reply::ok(kPetsPage));
+    QVERIFY(check(t, "localhost/page.html", "Cat DOG", from));
     QVERIFY(!rows(t).isEmpty());
     auto* mode = named<QComboBox>(t.page, "Combo1");
     mode->setFocus();
@@ -466,7 +440,7 @@ class PageCheckPageTest : public QObject {
   void enterInTheModeListStartsTheCheck() {
     Fixture t;
     showWindow(t);
-    t.server.queue(page(kPetsPage));
+    t.server.queue(Reply::ok(kPetsPage));
     auto* address = named<QLineEdit>(t.page, "Text4");
     address->setText("localhost/page.html");
     address->setFocus();
@@ -481,33 +455,6 @@ class PageCheckPageTest : public QObject {
     QTRY_COMPARE(rows(t), QStringList({"dog|Found"}));
   }
 
-  void aChunkedResultPageIsSearchedOnTheWebTab() {
-    TestWindow t;
-    std::vector<demo::Entry> found;
-    for (int i = 1; i <= 3; ++i)
-      found.push_back({"pkg" + std::to_string(i), "http://pkg" + std::to_string(i) + ".test/",
-                       "package " + std::to_string(i)});
-    const std::string body = demo::webResultsPage(found, "45", "0.27");
-    // Chunks of seven bytes split every anchor somewhere.
-    QByteArray bytes = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
-    for (size_t at = 0; at < body.size(); at += 7) {
-      const std::string piece = body.substr(at, 7);
-      bytes += QByteArray::number(qulonglong(piece.size()), 16) + "\r\n" +
-               QByteArray::fromStdString(piece) + "\r\n";
-    }
-    bytes += "0\r\n\r\n";
-    Reply chunked;
-    chunked.bytes = bytes;
-    t.server.queue(chunked);
-    WebSearchPage& web = t.page<WebSearchPage>();
-    named<QLineEdit>(&web, "Text1")->setText("pkg");
-    QTest::keyClick(named<QLineEdit>(&web, "Text1"), Qt::Key_Return);
-    QVERIFY(
-        waitUntil([&] { return named<QTreeWidget>(&web, "ListView1")->topLevelItemCount() == 3; }));
-    QCOMPARE(named<QTreeWidget>(&web, "ListView1")->topLevelItem(0)->text(0),
-             QStringLiteral("http://pkg1.test/"));
-    QCOMPARE(named<QLabel>(&web, "Label3")->text(), QStringLiteral("45"));
-  }
 };
 
 NETSKIM_TEST_MAIN(PageCheckPageTest)

@@ -5,9 +5,10 @@
 #include "page_limit_text.h"
 #include "request_lines.h"
 #include "search/web/web_search_page.h"
+#include "tab_driver.h"
 #include "test_main.h"
-#include "site-layouts/http_message.h"
 #include "tools/demo-sites/web_results_page.h"
+#include "tests/search/numbered_entries.h"
 #include "tests/search/web/web_result_page.h"
 
 #include <QLabel>
@@ -26,43 +27,11 @@ namespace {
 using Fixture = PageFixture<WebSearchPage>;
 
 std::vector<demo::Entry> entries(int count) {
-  std::vector<demo::Entry> rows;
-  for (int i = 1; i <= count; ++i)
-    rows.push_back({"pkg" + std::to_string(i), "http://pkg" + std::to_string(i) + ".test/",
-                    "package number " + std::to_string(i)});
-  return rows;
-}
-
-Reply page(const std::string& body) {
-  Reply reply;
-  reply.bytes = QByteArray::fromStdString(sites::httpResponse(body));
-  return reply;
+  return fixtures::numberedEntries("pkg", "package", count);
 }
 
 Reply resultsPage(const std::string& countText, int rows = 30) {
-  return page(demo::webResultsPage(entries(rows), countText, "0.27"));
-}
-
-// Types the keywords and presses Enter; waits until the results are in.
-void search(Fixture& t, const QString& keywords) {
-  WebSearchPage* web = t.page.get();
-  const int before = t.server.requests().size();
-  named<QLineEdit>(web, "Text1")->setText(keywords);
-  QTest::keyClick(named<QLineEdit>(web, "Text1"), Qt::Key_Return);
-  QVERIFY(t.server.waitForRequests(before + 1));
-  QVERIFY(waitUntil([&] {
-    return named<QPushButton>(web, "Command1")->isEnabled() && !web->statusTimer().isActive();
-  }));
-}
-
-// Moves the slider as the user would and waits for the page it asks for.
-QByteArray moveSliderTo(Fixture& t, int value) {
-  WebSearchPage* web = t.page.get();
-  const int before = t.server.requests().size();
-  named<QSlider>(web, "Slider1")->setValue(value);
-  if (!t.server.waitForRequests(before + 1)) return {};
-  if (!waitUntil([&] { return !web->statusTimer().isActive(); })) return {};
-  return t.server.requests().last();
+  return siteAnswer(demo::webResultsPage(entries(rows), countText, "0.27"));
 }
 
 QString window(const QSlider* slider) {
@@ -97,12 +66,10 @@ class WebSearchTest : public QObject {
     Fixture t;
     const std::string title = "Caf\xc3\xa9 \xc3\x9c" "ber \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e "
                               "\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac";
-    Reply reply;
-    reply.bytes = QByteArray::fromStdString(sites::httpResponse(
+    t.server.queue(siteAnswer(
         fixtures::webResultPage({{{"http://xn--caf-dma.test/\xc3\xa9t\xc3\xa9", title}}}),
         contentType.toStdString()));
-    t.server.queue(reply);
-    search(t, keywords);
+    QVERIFY(search(t, keywords));
     QVERIFY2(t.server.requests().value(0).contains("&" + query + " HTTP/1.1\r\n"),
              t.server.requests().value(0).constData());
     QCOMPARE(named<QTreeWidget>(t.page, "ListView1")->topLevelItemCount(), 1);
@@ -131,13 +98,9 @@ class WebSearchTest : public QObject {
     QFETCH(bool, viaProxy);
     QFETCH(QByteArray, expected);
     Fixture t;
-    if (viaProxy) {
-      // Through the proxy the request names the real web search host.
-      t.endpoints.webSearchHost = Endpoints{}.webSearchHost;
-      t.useProxy();
-    }
+    if (viaProxy) useProxyToTheSites(t);
     t.server.queue(resultsPage("45"));
-    search(t, "  debian  tools ");
+    QVERIFY(search(t, "  debian  tools "));
     QCOMPARE(t.server.requests(), QList<QByteArray>({expected}));
   }
 
@@ -169,8 +132,8 @@ class WebSearchTest : public QObject {
       QVERIFY(at != std::string::npos);
       body.replace(at, 17, "</b> of <b>");
     }
-    t.server.queue(page(body));
-    search(t, "pkg");
+    t.server.queue(siteAnswer(body));
+    QVERIFY(search(t, "pkg"));
     WebSearchPage* web = t.page.get();
     QCOMPARE(named<QLabel>(web, "Label3")->text(), count);
     QCOMPARE(named<QLabel>(web, "Label5")->text(), QStringLiteral("0.27 Second/s"));
@@ -187,8 +150,8 @@ class WebSearchTest : public QObject {
 
   void showsACountWithMarkupAsItIsWritten() {
     Fixture t;
-    t.server.queue(page(demo::webResultsPage(entries(3), "<i>42</i>", "<b>0.1")));
-    search(t, "pkg");
+    t.server.queue(siteAnswer(demo::webResultsPage(entries(3), "<i>42</i>", "<b>0.1")));
+    QVERIFY(search(t, "pkg"));
     for (QLabel* label : {named<QLabel>(t.page, "Label3"), named<QLabel>(t.page, "Label5")}) {
       QCOMPARE(label->textFormat(), Qt::PlainText);
       QVERIFY(label->text().contains('<'));
@@ -196,10 +159,28 @@ class WebSearchTest : public QObject {
     QCOMPARE(named<QLabel>(t.page, "Label3")->text(), QStringLiteral("<i>42</i>"));
   }
 
+  // Chunks of seven bytes split every anchor of the result page somewhere.
+  void aChunkedResultPageIsListedAsIfItCameWhole() {
+    Fixture t;
+    const std::string body = demo::webResultsPage(entries(3), "45", "0.27");
+    QByteArray bytes = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (size_t at = 0; at < body.size(); at += 7) {
+      const std::string piece = body.substr(at, 7);
+      bytes += QByteArray::number(qulonglong(piece.size()), 16) + "\r\n" +
+               QByteArray::fromStdString(piece) + "\r\n";
+    }
+    t.server.queue(Reply::raw(bytes + "0\r\n\r\n"));
+    QVERIFY(search(t, "pkg"));
+    QCOMPARE(named<QTreeWidget>(t.page, "ListView1")->topLevelItemCount(), 3);
+    QCOMPARE(named<QTreeWidget>(t.page, "ListView1")->topLevelItem(0)->text(0),
+             QStringLiteral("http://pkg1.test/"));
+    QCOMPARE(named<QLabel>(t.page, "Label3")->text(), QStringLiteral("45"));
+  }
+
   void tellsWhenNoSiteWasFound() {
     Fixture t;
-    t.server.queue(page(demo::noResultsPage({"nothing"})));
-    search(t, "nothing");
+    t.server.queue(siteAnswer(demo::noResultsPage({"nothing"})));
+    QVERIFY(search(t, "nothing"));
     QCOMPARE(t.messages.shown.size(), 1);
     QCOMPARE(t.messages.shown.first().icon, MessageIcon::Information);
     QCOMPARE(t.messages.shown.first().title, QStringLiteral("Netskim"));
@@ -208,18 +189,10 @@ class WebSearchTest : public QObject {
     QCOMPARE(named<QTreeWidget>(t.page, "ListView1")->topLevelItemCount(), 0);
   }
 
-  void asksForKeywords() {
-    Fixture t;
-    named<QPushButton>(t.page, "Command1")->click();
-    QCOMPARE(t.messages.texts(), QStringList({"Please enter keyword/s to search!!!"}));
-    QCOMPARE(t.server.connections(), 0);
-    QVERIFY(named<QPushButton>(t.page, "Command1")->isEnabled());
-  }
-
   void pagesThroughAHundredPages() {
     Fixture t;
     t.server.defaultReply = resultsPage("3,000");
-    search(t, "pkg");
+    QVERIFY(search(t, "pkg"));
     WebSearchPage* web = t.page.get();
     QCOMPARE(window(named<QSlider>(web, "Slider1")), QStringLiteral("1-10"));
     QVERIFY(moveSliderTo(t, 5).contains("&start=120&safe=off&q=pkg "));
@@ -241,7 +214,7 @@ class WebSearchTest : public QObject {
   void theLastWindowEndsAtThePageLimit() {
     Fixture t;
     t.server.defaultReply = resultsPage("2,850");
-    search(t, "pkg");
+    QVERIFY(search(t, "pkg"));
     WebSearchPage* web = t.page.get();
     for (int v = 10; v <= 82; v += 9) QVERIFY(!moveSliderTo(t, v).isEmpty());
     QCOMPARE(window(named<QSlider>(web, "Slider1")), QStringLiteral("82-91"));
@@ -252,7 +225,7 @@ class WebSearchTest : public QObject {
   void opensTheSelectedAddresses() {
     Fixture t;
     t.server.queue(resultsPage("3", 3));
-    search(t, "pkg");
+    QVERIFY(search(t, "pkg"));
     QTreeWidget* list = named<QTreeWidget>(t.page, "ListView1");
     t.page->show();
     QVERIFY(QTest::qWaitForWindowExposed(t.page.get()));
@@ -286,7 +259,7 @@ class WebSearchTest : public QObject {
   void theSliderTellsItsPage() {
     Fixture t;
     t.server.defaultReply = resultsPage("3,000");
-    search(t, "pkg");
+    QVERIFY(search(t, "pkg"));
     QSlider* slider = named<QSlider>(t.page, "Slider1");
     QVERIFY(!moveSliderTo(t, 7).isEmpty());
     QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), slider->mapToGlobal(QPoint(5, 5)));
@@ -308,10 +281,7 @@ class WebSearchTest : public QObject {
 
   void typingDuringASearchEnablesSearchAgain() {
     Fixture t;
-    Reply held;
-    held.bytes = "HTTP/1.1 200 OK\r\n\r\n";
-    held.closeAfter = false;
-    t.server.queue(held);
+    t.server.queue(Reply::held("HTTP/1.1 200 OK\r\n\r\n"));
     t.server.queue(resultsPage("45"));
     WebSearchPage* web = t.page.get();
     named<QLineEdit>(web, "Text1")->setText("pkg");
@@ -344,7 +314,7 @@ class WebSearchTest : public QObject {
                              "\r\nNetskim-Unanswered-Engines: a%1B[2J\r\n";
     reply.bytes.insert(reply.bytes.indexOf("\r\n\r\n") + 2, notes);
     t.server.queue(reply);
-    search(t, "debian");
+    QVERIFY(search(t, "debian"));
     QCOMPARE(named<QLabel>(t.page, "AnswerLine")->text(), QStringLiteral("<b>bold</b>"));
     QCOMPARE(t.status.searchNote(), QStringLiteral("1 engine did not answer: a [2J"));
     named<QPushButton>(t.page, "AnswerLink")->click();
