@@ -6,15 +6,11 @@
 #include "app/help_page.h"
 #include "app/live_search.h"
 #include "app/live_search_dialog.h"
+#include "app/proxy_dialog.h"
 #include "app/shipped_image.h"
 #include "app/tab_strip.h"
 #include "app/window_layout.h"
-#include "search/downloads/download_search_page.h"
-#include "search/files/file_search_page.h"
-#include "search/images/image_search_page.h"
-#include "search/page_check/page_check_page.h"
-#include "search/web/web_search_page.h"
-#include "app/proxy_dialog.h"
+#include "search/search_page.h"
 #include "ui/message_boxes.h"
 #include "ui/status_panels.h"
 #include "ui/twips.h"
@@ -46,7 +42,7 @@ QIcon toolbarImage(const QString& file) {
 
 }  // namespace
 
-MainWindow::MainWindow(Services services, QWidget* parent)
+MainWindow::MainWindow(Services services, const TabList& tabs, QWidget* parent)
     : QMainWindow(parent),
       services_(std::move(services)),
       proxy_(services_.settingsDirectory),
@@ -62,7 +58,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
                  Qt::WindowCloseButtonHint);
 
   buildMenus();
-  buildClientArea();
+  buildClientArea(tabs);
   built_ = true;
   // The designed size, which the layout records while the window loads.
   setOuterSizeTwips(9120, 6510);
@@ -126,7 +122,7 @@ void MainWindow::buildMenus() {
   }
 }
 
-void MainWindow::buildClientArea() {
+void MainWindow::buildClientArea(const TabList& tabs) {
   client_ = new ClientArea(this);
   client_->setObjectName(QStringLiteral("Client"));
   setCentralWidget(client_);
@@ -150,11 +146,7 @@ void MainWindow::buildClientArea() {
   // The pages stand 360 twips below the strip's top, which is 5175 twips high.
   tabStrip = new TabStrip(client_, 360.0 / 5175.0);
   tabStrip->setGeometry(twipsRect(0, 360, 9015, 5175));
-  addPage(new WebSearchPage(*context_, client_));
-  addPage(new PageCheckPage(*context_, client_));
-  addPage(new ImageSearchPage(*context_, client_));
-  addPage(new DownloadSearchPage(*context_, client_));
-  addPage(new FileSearchPage(*context_, client_));
+  for (const TabDescriptor& tab : tabs) addPage(tab.makePage(*context_, client_));
   connect(tabStrip->tabs(), &QTabBar::currentChanged, this, [this] {
     showPageOfTag(tabStrip->selectedTag());
     // The keyboard goes on in the page brought to the front, not in one now hidden.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/services.h"
+#include "app/tabs.h"
 #include "search/page_context.h"
 #include "settings/proxy_settings.h"
 #include "settings/site_route.h"
@@ -28,13 +29,15 @@ class TabStrip;
 // bar. Every control is laid out in twips on a client area of 9000 x 5820.
 class MainWindow : public QMainWindow {
  public:
-  explicit MainWindow(Services services, QWidget* parent = nullptr);
+  // `tabs`: the pages to make, in the order of their tabs.
+  explicit MainWindow(Services services, const TabList& tabs = windowTabs(),
+                      QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // The stop command: stops the search of the tab in front, if one is running.
   void stopCommand();
-  // Shows the page of the tab whose tag is given ("1" for the first); any other tag changes
-  // nothing.
+  // Shows the page of the tab whose tag is given ("1" for the first, as the tab list counts);
+  // any other tag changes nothing.
   void showPageOfTag(const QString& tag);
 
   // The window's outer size in twips; the frame and menu bar take 120 x 690 of it.
@@ -81,7 +84,7 @@ class MainWindow : public QMainWindow {
 
  private:
   void buildMenus();
-  void buildClientArea();
+  void buildClientArea(const TabList& tabs);
   // Gives the page the next tab, whose tag is its number.
   void addPage(SearchPage* page);
   void load();

@@ -36,8 +36,12 @@ PageAddress pageAddressOf(const QLineEdit* box, std::uint16_t plainPort) {
 
 PageCheckPage::PageCheckPage(PageContext& context, QWidget* parent)
     : SearchPage(context,
-                 {"Specific Page Search", "SPS", "PageSock", "SPSTimer", 100,
-                  {HeaderStyle::PageCheck, false}},
+                 {.caption = "Specific Page Search",
+                  .pageName = "SPS",
+                  .socketName = "PageSock",
+                  .timerName = "SPSTimer",
+                  .timerInterval = 100,
+                  .framing = {.headers = HeaderStyle::PageCheck, .reportsConnected = false}},
                  parent) {
   QLabel* addressLabel = addLabel("Label6", QStringLiteral("URL:"), {120, 480, 495, 255});
   // Enter in the address box only moves on to the keywords.

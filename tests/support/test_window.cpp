@@ -5,18 +5,21 @@
 #include "search/images/image_search_page.h"
 #include "tls_server.h"
 
-#include <algorithm>
-
 namespace netskim::test {
 
 TestWindow::TestWindow(bool realViewer) : realViewer_(realViewer) {
   pointAtLoopback(endpoints, server.port());
-  window = std::make_unique<MainWindow>(services());
+  window = std::make_unique<MainWindow>(services(), tabs_);
+}
+
+TestWindow::TestWindow(TabList tabs) : tabs_(std::move(tabs)) {
+  pointAtLoopback(endpoints, server.port());
+  window = std::make_unique<MainWindow>(services(), tabs_);
 }
 
 void TestWindow::restart() {
   window.reset();
-  window = std::make_unique<MainWindow>(services());
+  window = std::make_unique<MainWindow>(services(), tabs_);
 }
 
 Services TestWindow::services() {
@@ -51,10 +54,8 @@ FakeHtmlViewer* TestWindow::viewer() const {
 }
 
 void TestWindow::showImageTab() {
-  const auto& pages = window->pages();
-  const auto images = std::find(pages.begin(), pages.end(), &page<ImageSearchPage>());
   window->show();
-  window->tabStrip->tabs()->setCurrentIndex(static_cast<int>(images - pages.begin()));
+  window->tabStrip->tabs()->setCurrentIndex(tabOf<ImageSearchPage>());
   // The viewer is made once the tab's first paint, which says it is loading, is on the screen.
   const LateHtmlViewer& late = *page<ImageSearchPage>().gallery();
   if (!waitUntil([&] { return late.viewer() != nullptr; }, 10000))

@@ -17,6 +17,8 @@ namespace netskim::test {
 // host pointed at a loopback server.
 struct TestWindow {
   explicit TestWindow(bool realViewer = false);
+  // The window with these tabs in the program's own stead.
+  explicit TestWindow(TabList tabs);
 
   // Closes the window and starts it again with the same directory, as a new start of the
   // program would.
@@ -27,6 +29,14 @@ struct TestWindow {
   Page& page() const {
     for (SearchPage* each : window->pages())
       if (auto* found = dynamic_cast<Page*>(each)) return *found;
+    qFatal("the window has no such page");
+  }
+  // Where the page of the given class stands in the tab list, counted from 0.
+  template <typename Page>
+  int tabOf() const {
+    const std::vector<SearchPage*>& pages = window->pages();
+    for (std::size_t i = 0; i < pages.size(); ++i)
+      if (dynamic_cast<Page*>(pages[i])) return static_cast<int>(i);
     qFatal("the window has no such page");
   }
   // The image tab's fake viewer; none before the tab was first shown.
@@ -59,7 +69,8 @@ struct TestWindow {
 
  private:
   Services services();
-  bool realViewer_;
+  bool realViewer_ = false;
+  TabList tabs_ = windowTabs();
 };
 
 }  // namespace netskim::test
