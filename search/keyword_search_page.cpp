@@ -42,7 +42,6 @@ KeywordSearchPage::KeywordSearchPage(PageContext& context, const Descriptor& des
   setFocusProxy(keywordBox_);
 
   onPageChange(slider_, [this] { return pagingLimit(); }, [this] { changePage(); });
-  body_.onChange([this](const std::string& page) { showResultPage(page); });
 }
 
 // The order of the resets is nothing a user can tell: no socket reports in between.
@@ -54,7 +53,7 @@ void KeywordSearchPage::startSearch() {
   blankFigures();
   clearForSearch();
   if (pageLimitAtSearch_ == PageLimitAtSearch::Forgotten) forgetPageLimit();
-  body_.set({});
+  forgetBody();
   startExchange(site());
 }
 
@@ -62,9 +61,14 @@ void KeywordSearchPage::startSearch() {
 void KeywordSearchPage::changePage() {
   blankFigures();
   clearForPageChange();
-  body_.set({});
+  forgetBody();
   statusTimer().start();
   startExchange(site());
+}
+
+void KeywordSearchPage::receiveBody(std::string body) {
+  keepBody(std::move(body));
+  if (!this->body().empty()) showResultPage(this->body());
 }
 
 void KeywordSearchPage::clearResults() {

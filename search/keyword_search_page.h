@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/hidden_text.h"
 #include "search/page_limit.h"
 #include "search/page_slider.h"
 #include "search/search_page.h"
@@ -79,7 +78,8 @@ class KeywordSearchPage : public SearchPage {
 
   // The search start: the Search button, and Enter in the keyword box.
   void startSearch() final;
-  HiddenText& bodyBox() final { return body_; }
+  // Keeps the page and shows it; an empty page shows nothing.
+  void receiveBody(std::string body) final;
 
   // The page limit the last found count gave; nothing before one was read.
   const std::optional<PageLimit>& pageLimit() const { return pageLimit_; }
@@ -87,8 +87,7 @@ class KeywordSearchPage : public SearchPage {
  protected:
   KeywordSearchPage(PageContext& context, const Descriptor& descriptor, QWidget* parent);
 
-  // The tab's own display of a result page. Runs on every change of the body, the empty
-  // body included, on which it does nothing.
+  // The tab's own display of a result page, never empty: once for each page handed over.
   virtual void showResultPage(const std::string& page) = 0;
   // What a new search and a page change put back before they ask: the list's rows and the
   // tab's own working storage. The image tab leaves its viewer at a new search.
@@ -134,8 +133,6 @@ class KeywordSearchPage : public SearchPage {
   QTreeWidget* list_ = nullptr;
   std::unique_ptr<LateHtmlViewer> viewer_;
   QSlider* slider_ = nullptr;
-  // The response body; every change runs showResultPage.
-  HiddenText body_;
   std::optional<PageLimit> pageLimit_;
 };
 

@@ -2,7 +2,6 @@
 
 #include "net/http_exchange.h"
 #include "search/page_context.h"
-#include "common/hidden_text.h"
 #include "ui/twips.h"
 
 #include <QFrame>
@@ -22,8 +21,9 @@ namespace netskim {
 
 // A tab page: one search tool with its controls, its socket and its status timer. The main
 // window constructs each page and meets it only through this contract: the tab's caption, its
-// search start, its part of start-up, its controls for the proportional layout, the hidden box
-// that takes the response body, and the stop command.
+// search start, its part of start-up, its controls for the proportional layout, and the stop
+// command. The page hands its exchange the request to send, and the exchange hands the page
+// the response body once.
 class SearchPage : public QFrame, private ExchangeListener {
  public:
   struct Traits {
@@ -52,11 +52,15 @@ class SearchPage : public QFrame, private ExchangeListener {
   // The page's controls for the proportional layout, in the order they were placed.
   const std::vector<QWidget*>& layoutControls() const { return layoutControls_; }
 
-  // The hidden box that takes the response body; its change runs the tab's parser.
-  virtual HiddenText& bodyBox() = 0;
+  // Takes a response body, as the exchange hands it over once the server has closed: a
+  // keyword tab shows it as a result page, the page check checks it.
+  virtual void receiveBody(std::string body) = 0;
+  // What the page keeps of the last body: the result page (the page check: the text its check
+  // ran on); empty before the first, and again once a new search starts or a stop ends one.
+  const std::string& body() const { return body_; }
 
   // Starts an exchange on the page's socket with the site (or the proxy); the request path
-  // is asked for when the socket is connected. The tab's own search site, named by its host
+  // is built (requestPath) when the socket is connected. The tab's own search site, named by its host
   // alone, is reached on the direct port by the route to the search sites; any other target
   // (the page check's page) as the proxy settings say.
   void startExchange(const std::string& siteHost);
@@ -108,9 +112,9 @@ class SearchPage : public QFrame, private ExchangeListener {
   void showNotice(const QString& text);
 
   // The path and query of the request, built when the socket is connected.
-  std::string requestPath(bool viaProxy) override = 0;
-  // Puts the response body into the hidden box, which runs the page's parser.
-  virtual void receiveBody(std::string body) { bodyBox().set(std::move(body)); }
+  virtual std::string requestPath(bool viaProxy) = 0;
+  void keepBody(std::string body) { body_ = std::move(body); }
+  void forgetBody() { body_.clear(); }
   // A field the parser cut from the last page received, read by that page's encoding.
   QString fieldText(std::string_view bytes) const { return pageEncoding_.text(bytes); }
   const PageEncoding& pageEncoding() const { return pageEncoding_; }
@@ -138,6 +142,7 @@ class SearchPage : public QFrame, private ExchangeListener {
   void closeExchange();
 
   QString caption_;
+  std::string body_;
   HttpExchange exchange_;
   // The encoding of the page last handed over; windows-1252 before the first.
   PageEncoding pageEncoding_;

@@ -99,7 +99,8 @@ void DownloadSearchPage::resolveSelectedLinks() {
 void DownloadSearchPage::startLinkExchange(std::string path) {
   resolvingPath_ = std::move(path);
   linkSocket_.start(context_.sites.route(),
-                    ExchangeTarget::site(site(), context_.endpoints.directPort));
+                    ExchangeTarget::site(site(), context_.endpoints.directPort),
+                    [path = resolvingPath_](bool) { return path; });
 }
 
 void DownloadSearchPage::showWaitWindow() {

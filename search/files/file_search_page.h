@@ -14,7 +14,7 @@ namespace netskim {
 //   ListView4                  the files, then the directories: name, path, size (or <Dir>)
 //   Slider4                    the result page to fetch; no page limit, it pages on by 9
 // and what it keeps:
-//   the body (Text16)          the last result page; its change shows the page
+//   body() (Text16)            the last result page, shown once as it arrives
 //   pageCameBackFull() (Text15)  "enabled" once a page of this search came back full: the
 //                              requests then name their offset
 class FileSearchPage : public KeywordSearchPage {

@@ -59,11 +59,6 @@ std::string ImageSearchPage::requestPath(bool viaProxy) {
   return imageSearchQuery(pagingLimit(), slider()->value(), keywords(), viaProxy);
 }
 
-void ImageSearchPage::receiveBody(std::string body) {
-  if (!bodyBox().empty()) bodyBox().set({});
-  bodyBox().set(std::move(body));
-}
-
 void ImageSearchPage::showResultPage(const std::string& page) {
   const ImageResults results = parseImageResults(page, site());
   if (!results.changed) return;

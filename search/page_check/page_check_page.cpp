@@ -58,7 +58,6 @@ PageCheckPage::PageCheckPage(PageContext& context, QWidget* parent)
                    "ListView2", {45, 960, 8655, 3615});
   setFocusProxy(addressBox_);
   connect(addressBox_, &QLineEdit::returnPressed, this, [this] { keywordBox_->setFocus(); });
-  body_.onChange([this](const std::string& text) { showCheck(text); });
   cleaning_ = [](std::string_view body, const std::atomic<bool>& stop) {
     return pageText(body, stop);
   };
@@ -80,7 +79,7 @@ void PageCheckPage::startSearch() {
   searchButton()->setEnabled(false);
   keywords_.clear();
   results_->clear();
-  body_.set({});
+  forgetBody();
   page_ = pageAddressOf(addressBox_, context_.endpoints.directPort);
   startExchange({page_.host, page_.port, page_.hostLine(), page_.secure});
   // The connection is made later, so the list is complete before the socket reports.
@@ -124,16 +123,14 @@ void PageCheckPage::checkDone(const std::shared_ptr<std::atomic<bool>>& stop,
   --outstanding_;
   if (stop != stopCheck_) return;  // given up: stopped or a new search
   stopCheck_.reset();
-  rows_ = std::move(outcome.rows);
-  body_.set(std::move(outcome.text));
-  rows_.clear();
+  keepBody(std::move(outcome.text));
+  if (!body().empty()) showRows(outcome.rows);
   finishPageWork();
 }
 
-void PageCheckPage::showCheck(const std::string& text) {
-  if (text.empty()) return;
+void PageCheckPage::showRows(const std::vector<CheckRow>& rows) {
   results_->clear();
-  for (const CheckRow& row : rows_) {
+  for (const CheckRow& row : rows) {
     auto* item = new QTreeWidgetItem(results_, {QString::fromStdString(row.keyword)});
     if (!row.result.empty()) item->setText(1, QString::fromStdString(row.result));
   }

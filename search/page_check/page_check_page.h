@@ -3,7 +3,6 @@
 #include "search/page_check/page_address.h"
 #include "search/page_check/page_check_job.h"
 #include "search/search_page.h"
-#include "common/hidden_text.h"
 
 #include <QThreadPool>
 
@@ -28,7 +27,7 @@ namespace netskim {
 //   Command2         the Search button
 //   ListView2        a row per keyword, "Found" or "Not Found", or a message alone
 // and what it keeps:
-//   the body (Text6)     the page, its quotes and tags removed; its change shows the check
+//   body() (Text6)       the page, its quotes and tags removed, once its check is shown
 //   keywords() (List5)   the keywords to check, each with the blank that followed it
 //
 // A hostile page can take seconds to clean, so the cleaning and the check run on a worker
@@ -42,7 +41,8 @@ class PageCheckPage : public SearchPage {
   void startSearch() override;
   void setColumnWidthsAtStartUp() override;
   void fillChoicesAtStartUp() override;
-  HiddenText& bodyBox() override { return body_; }
+  // The body goes to the worker; it comes back without its quotes and tags.
+  void receiveBody(std::string body) override;
 
   const std::vector<std::string>& keywords() const { return keywords_; }
 
@@ -53,24 +53,20 @@ class PageCheckPage : public SearchPage {
 
  protected:
   std::string requestPath(bool viaProxy) override;
-  // The body goes to the worker; it comes back without its quotes and tags.
-  void receiveBody(std::string body) override;
   void resetResultDisplay() override;
   bool pageWorkRunning() const override { return stopCheck_ != nullptr; }
   void stopPageWork() override;
 
  private:
-  // On the window's thread, when a check comes back: the text of the one under way goes
-  // into the body, with its rows.
+  // On the window's thread, when a check comes back: the one under way keeps its text and
+  // shows its rows, unless the page had no text left.
   void checkDone(const std::shared_ptr<std::atomic<bool>>& stop, PageCheckOutcome outcome);
-  // Runs on every change of the body: the rows of the check the text came with.
-  void showCheck(const std::string& pageText);
+  void showRows(const std::vector<CheckRow>& rows);
 
   QLineEdit* addressBox_;
   QLineEdit* keywordBox_;
   QComboBox* matchMode_;
   QTreeWidget* results_;
-  HiddenText body_;
   std::vector<std::string> keywords_;
   // Where the page of the check under way is: host and path from the address box.
   PageAddress page_;
@@ -80,7 +76,6 @@ class PageCheckPage : public SearchPage {
   // with another flag was given up, and what it found is dropped.
   std::shared_ptr<std::atomic<bool>> stopCheck_;
   int outstanding_ = 0;
-  std::vector<CheckRow> rows_;  // of the text going into the body
   // One worker: a given-up check ends soon, and two pages are never held at once.
   QThreadPool worker_;
 };

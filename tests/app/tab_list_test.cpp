@@ -47,9 +47,7 @@ class MadeUpPage : public KeywordSearchPage {
 
  protected:
   std::string requestPath(bool) override { return "/made-up?q=" + keywords(); }
-  void showResultPage(const std::string& page) override {
-    if (!page.empty()) addRows({{page}});
-  }
+  void showResultPage(const std::string& page) override { addRows({{page}}); }
 };
 
 TabList withMadeUpTab() {

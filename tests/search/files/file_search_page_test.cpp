@@ -64,7 +64,7 @@ void listEntries(Fixture& t, const std::vector<FtpFile>& files,
   t.window->show();
   QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
   t.window->tabStrip->tabs()->setCurrentIndex(4);
-  t.page->bodyBox().set(fileResultsPage(files, directories));
+  t.page->receiveBody(fileResultsPage(files, directories));
 }
 
 const QByteArray kDirectHeaders =
@@ -326,7 +326,7 @@ class FileSearchTest : public QObject {
     QWidget* viewport = named<QTreeWidget>(t.page, "ListView4")->viewport();
     moveMouseOver(viewport, QPoint(10, 10));
     QCOMPARE(named<QTreeWidget>(t.page, "ListView4")->toolTip(), QString());
-    t.page->bodyBox().set(fileResultsPage(ftpFiles(2)));
+    t.page->receiveBody(fileResultsPage(ftpFiles(2)));
     moveMouseOver(viewport, QPoint(12, 12));
     QCOMPARE(named<QTreeWidget>(t.page, "ListView4")->toolTip(),
              QStringLiteral("Double Click FileName to download"));
