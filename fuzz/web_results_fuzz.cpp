@@ -16,13 +16,6 @@ namespace {
 using netskim::fuzz::require;
 using netskim::fuzz::requireCut;
 
-bool isPageLimit(const std::string& text) {
-  if (text.empty() || text[0] == '0') return false;
-  for (const char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 void checkResults(std::string_view page, const netskim::WebResults& results) {
   require(results.changed == !page.empty());
   require(results.linkStarts.size() == results.rows.size());
@@ -38,7 +31,7 @@ void checkResults(std::string_view page, const netskim::WebResults& results) {
   netskim::fuzz::requireReadable(results.foundCount);
   netskim::fuzz::requireReadable(results.searchTime);
   if (results.pageLimit) {
-    require(isPageLimit(results.pageLimit->text));
+    require(results.pageLimit->pages >= 1);
     const std::optional<int>& maximum = results.pageLimit->sliderMaximum;
     if (maximum) require(*maximum >= 1 && *maximum <= 8);
   }

@@ -96,7 +96,9 @@ class KeywordSearchPage : public SearchPage {
   // The rows and the tab's working storage.
   virtual void clearResults();
   // The page limit the paging window moves by; a site that gives no count has none.
-  virtual std::string pagingLimit() const { return pageLimit_ ? pageLimit_->text : ""; }
+  virtual std::optional<int> pagingLimit() const {
+    return pageLimit_ ? std::optional<int>(pageLimit_->pages) : std::nullopt;
+  }
   // A stop empties the list.
   void resetResultDisplay() override;
 

@@ -91,7 +91,7 @@ void showPageLimit(QSlider* slider, const PageLimit& limit) {
   }
 }
 
-void onPageChange(QSlider* slider, std::function<std::string()> pageLimit,
+void onPageChange(QSlider* slider, std::function<std::optional<int>()> pageLimit,
                   std::function<void()> fetchPage) {
   QObject::connect(slider, &QSlider::valueChanged, slider,
                    [slider, pageLimit = std::move(pageLimit), fetchPage = std::move(fetchPage)] {

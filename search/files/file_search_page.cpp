@@ -56,7 +56,7 @@ void FileSearchPage::clearForSearch() {
   pageCameBackFull_ = false;
 }
 
-std::string FileSearchPage::pagingLimit() const { return std::string(kNoPageLimit); }
+std::optional<int> FileSearchPage::pagingLimit() const { return kNoPageLimit; }
 
 // Built when the socket connects, from the boxes as they are then.
 std::string FileSearchPage::requestPath(bool) {

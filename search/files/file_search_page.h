@@ -28,7 +28,7 @@ class FileSearchPage : public KeywordSearchPage {
   void showResultPage(const std::string& page) override;
   // A new search asks for its first page without an offset; a page change keeps the mark.
   void clearForSearch() override;
-  std::string pagingLimit() const override;
+  std::optional<int> pagingLimit() const override;
 
  private:
   // A double-click on the list (or Enter in it) opens the selected row's path.

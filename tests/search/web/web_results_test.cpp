@@ -172,7 +172,7 @@ TEST(WebResults, PrefersTheCountAfterOfAbout) {
   const WebResults results = parseWebResults(page);
   EXPECT_EQ(results.foundCount, "300");
   EXPECT_EQ(results.searchTime, "0.1 Second/s");
-  EXPECT_EQ(results.pageLimit->text, "10");
+  EXPECT_EQ(results.pageLimit->pages, 10);
 }
 
 struct MissingCountCase {
@@ -242,7 +242,7 @@ TEST(WebResults, ReadsThirtyResultsOfAFullPage) {
   const WebResults results = parseWebResults(webResultPage(page));
   EXPECT_EQ(results.rows, expected);
   EXPECT_EQ(results.foundCount, "12,345");
-  EXPECT_EQ(results.pageLimit->text, "412");
+  EXPECT_EQ(results.pageLimit->pages, 412);
   EXPECT_TRUE(results.pageLimit->enableSlider);
 }
 
