@@ -22,8 +22,7 @@ void checkResults(std::string_view page, const netskim::WebResults& results) {
   require(results.rows.size() <= static_cast<size_t>(netskim::kMostRowsPerPage));
   require(results.rawTitles.size() == results.rows.size());
   for (size_t i = 0; i < results.rows.size(); ++i) {
-    require(results.linkStarts[i] >= 1 &&
-            results.linkStarts[i] <= static_cast<netskim::PagePosition>(page.size()));
+    require(results.linkStarts[i] < page.size());
     requireCut(page, results.rows[i].address);
     requireCut(page, results.rawTitles[i]);
     netskim::fuzz::requireReadable(results.rows[i].title);
@@ -50,8 +49,8 @@ void checkReader(std::string_view page) {
   require(field.empty() || (field.data() >= page.data() &&
                             field.data() + field.size() <= page.data() + page.size()));
   const std::string_view anchor = page.substr(page.size() - 2);
-  const netskim::PagePosition at = reader.find(anchor, from, to);
-  require(at == 0 || reader.field(at, at + 2) == anchor);
+  const std::optional<netskim::PagePosition> at = reader.find(anchor, from, to);
+  require(!at || reader.field(*at, *at + 2) == anchor);
 }
 
 }  // namespace

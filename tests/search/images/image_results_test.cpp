@@ -27,8 +27,7 @@ TEST(ImageResults, CutsTheAddressesOfEveryThumbnail) {
   const ImageResults results = parseImageResults(page, kHost);
   ASSERT_EQ(results.thumbnails.size(), 2u);
   const Thumbnail& first = results.thumbnails[0];
-  EXPECT_EQ(first.markerStart,
-            static_cast<PagePosition>(page.find("src=/images?q=tbn")) + 1);
+  EXPECT_EQ(first.markerStart, page.find("src=/images?q=tbn"));
   EXPECT_EQ(first.imageAddress, "www.site.test/pictures/1.jpg");
   EXPECT_EQ(first.thumbnailAddress,
             "http://images.site.test/images?q=tbn:id1:www.site.test/pictures/1.jpg");

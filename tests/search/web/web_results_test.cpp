@@ -79,7 +79,7 @@ TEST(WebResults, KeepsLinkStartsAndRawTitles) {
       "<p><a href=http://a/><b>A</b></a>"
       "<p><a href=/url?q=http://b/&e=2>B</a>";
   const WebResults results = parseWebResults(page);
-  EXPECT_EQ(results.linkStarts, (std::vector<PagePosition>{12, 45}));
+  EXPECT_EQ(results.linkStarts, (std::vector<PagePosition>{11, 44}));
   EXPECT_EQ(results.rawTitles, (std::vector<std::string>{"<b>A</b>", "B"}));
   EXPECT_EQ(results.rows, (std::vector<WebResultRow>{{"http://a/", "A"}, {"http://b/", "B"}}));
 }
