@@ -59,10 +59,10 @@ class SearchPage : public QFrame, private ExchangeListener {
   // ran on); empty before the first, and again once a new search starts or a stop ends one.
   const std::string& body() const { return body_; }
 
-  // Starts an exchange on the page's socket with the site (or the proxy); the request path
-  // is built (requestPath) when the socket is connected. The tab's own search site, named by its host
-  // alone, is reached on the direct port by the route to the search sites; any other target
-  // (the page check's page) as the proxy settings say.
+  // Starts an exchange on the page's socket with the site (or the proxy); the request path is
+  // built (requestPath) when the socket is connected. The tab's own search site, named by its
+  // host alone, is reached on the direct port by the route to the search sites; any other
+  // target (the page check's page) as the proxy settings say.
   void startExchange(const std::string& siteHost);
   void startExchange(const ExchangeTarget& target);
   // The stop command for this page: false when nothing was running (and nothing changed).

@@ -422,12 +422,14 @@ class WindowTest : public QObject {
 
   void everyEditEnablesItsSearchButton() {
     TestWindow t;
-    const auto& sps = t.page<PageCheckPage>();
+    const auto& pageCheck = t.page<PageCheckPage>();
     const struct { QLineEdit* box; QPushButton* button;
     } pairs[] = {{named<QLineEdit>(&t.page<WebSearchPage>(), "Text1"),
                   named<QPushButton>(&t.page<WebSearchPage>(), "Command1")},
-                 {named<QLineEdit>(&sps, "Text4"), named<QPushButton>(&sps, "Command2")},
-                 {named<QLineEdit>(&sps, "Text5"), named<QPushButton>(&sps, "Command2")},
+                 {named<QLineEdit>(&pageCheck, "Text4"),
+                  named<QPushButton>(&pageCheck, "Command2")},
+                 {named<QLineEdit>(&pageCheck, "Text5"),
+                  named<QPushButton>(&pageCheck, "Command2")},
                  {named<QLineEdit>(&t.page<ImageSearchPage>(), "Text7"),
                   named<QPushButton>(&t.page<ImageSearchPage>(), "Command3")},
                  {named<QLineEdit>(&t.page<DownloadSearchPage>(), "Text10"),
