@@ -66,9 +66,9 @@ void KeywordSearchPage::changePage() {
   startExchange(site());
 }
 
-void KeywordSearchPage::receiveBody(std::string body) {
-  keepBody(std::move(body));
-  if (!this->body().empty()) showResultPage(this->body());
+void KeywordSearchPage::receiveBody(std::string page) {
+  keepBody(std::move(page));
+  if (!body().empty()) showResultPage(body());
 }
 
 void KeywordSearchPage::clearResults() {

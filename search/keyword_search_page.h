@@ -79,7 +79,7 @@ class KeywordSearchPage : public SearchPage {
   // The search start: the Search button, and Enter in the keyword box.
   void startSearch() final;
   // Keeps the page and shows it; an empty page shows nothing.
-  void receiveBody(std::string body) final;
+  void receiveBody(std::string page) final;
 
   // The page limit the last found count gave; nothing before one was read.
   const std::optional<PageLimit>& pageLimit() const { return pageLimit_; }
