@@ -1,51 +1,47 @@
 #include "app/command_line.h"
 
-#include <array>
-#include <optional>
-#include <string_view>
-#include <utility>
+#include <algorithm>
 
 namespace netskim {
 
-const char kUsage[] =
-    "Usage: netskim [--tab TAB] [--log] [WORDS...]\n"
-    "Searches the internet from one window; with WORDS, it opens searching them.\n"
-    "\n"
-    "  --tab web|images|downloads|files  search WORDS on that tab (web when not given)\n"
-    "  --tab page ADDRESS [WORDS...]     check the page at ADDRESS for WORDS\n"
-    "                                    (without WORDS, the tab only opens in front)\n"
-    "  --log      show the embedded browser's own messages on the terminal\n"
-    "             (also while NETSKIM_LOG is set)\n"
-    "  --help     show this and end\n"
-    "  --version  show the version and end\n"
-    "  --         what follows are words, even those that start with -\n";
-
 namespace {
 
-constexpr std::array<std::pair<std::string_view, StartTab>, 5> kTabNames{{
-    {"web", StartTab::Web},
-    {"page", StartTab::Page},
-    {"images", StartTab::Images},
-    {"downloads", StartTab::Downloads},
-    {"files", StartTab::Files},
-}};
-
-std::optional<StartTab> tabNamed(std::string_view name) {
-  for (const auto& [each, tab] : kTabNames)
-    if (each == name) return tab;
-  return std::nullopt;
+// "a, b or c"
+std::string listed(const std::vector<std::string>& names, const char* last) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? last : ", ";
+    text += names[i];
+  }
+  return text;
 }
 
 }  // namespace
 
-CommandLine readCommandLine(const std::vector<std::string>& arguments, QtOptions qtOptions) {
+std::string usageText(const std::vector<std::string>& tabs) {
+  return "Usage: netskim [--tab TAB] [--log] [WORDS...]\n"
+         "Searches the internet from one window; with WORDS, it opens searching them.\n"
+         "\n"
+         "  --tab TAB  open with TAB in front and search WORDS there; TAB is " +
+         listed(tabs, " or ") +
+         "\n"
+         "             (the first unless told); the page check (--tab page) takes\n"
+         "             ADDRESS first: --tab page ADDRESS [WORDS...]\n"
+         "  --log      show the embedded browser's own messages on the terminal\n"
+         "             (also while NETSKIM_LOG is set)\n"
+         "  --help     show this and end\n"
+         "  --version  show the version and end\n"
+         "  --         what follows are words, even those that start with -\n";
+}
+
+CommandLine readCommandLine(const std::vector<std::string>& arguments,
+                            const std::vector<std::string>& tabs, QtOptions qtOptions) {
   StartSearch start;
-  std::vector<std::string> words;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
-      words.push_back(argument);
+      start.words.push_back(argument);
       continue;
     }
     if (qtOptions == QtOptions::Left && argument[1] != '-' && argument != "-h") continue;
@@ -65,20 +61,12 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, QtOptions
       } else {
         name = argument.substr(6);
       }
-      const std::optional<StartTab> tab = tabNamed(name);
-      if (!tab)
-        return CommandLineError{"unknown tab '" + name +
-                                "' (web, page, images, downloads or files)"};
-      start.tab = *tab;
+      if (std::find(tabs.begin(), tabs.end(), name) == tabs.end())
+        return CommandLineError{"unknown tab '" + name + "' (" + listed(tabs, " or ") + ")"};
+      start.tab = name;
     } else {
       return CommandLineError{"unknown option '" + argument + "'"};
     }
-  }
-  std::size_t first = 0;
-  if (start.tab == StartTab::Page && !words.empty()) start.address = words[first++];
-  for (std::size_t i = first; i < words.size(); ++i) {
-    if (!start.words.empty()) start.words += ' ';
-    start.words += words[i];
   }
   return start;
 }

@@ -6,17 +6,12 @@
 
 namespace netskim {
 
-// The tab a start from outside brings to the front, by the name the command line gives it.
-enum class StartTab { Web, Page, Images, Downloads, Files };
-
-// netskim [--tab TAB] [--log] [WORDS...]: the window opens with TAB in front (the web search
-// unless told), searching WORDS when there are some; the page check takes the page's address
-// first and the words after it.
+// netskim [--tab TAB] [--log] [WORDS...]: the window opens with TAB in front (the first tab
+// unless told), its page handed WORDS (the page check takes the page's address first).
 struct StartSearch {
-  StartTab tab = StartTab::Web;
-  std::string address = {};  // the page check's only
-  std::string words = {};    // the words given, joined by single spaces
-  bool log = false;     // the browser's own console lines go to stderr
+  std::string tab = {};  // as --tab names it; empty for the first
+  std::vector<std::string> words = {};
+  bool log = false;  // the browser's own console lines go to stderr
 };
 struct ShowHelp {};
 struct ShowVersion {};
@@ -33,10 +28,12 @@ enum class QtOptions { Taken, Left };
 // Reads the arguments after the program's name. "--" ends the options; an argument after it,
 // or one that does not start with "-", is a word. An option may be given as "--tab=images" or
 // "--tab images".
+// `tabs` are the names --tab takes, in the tabs' order.
 CommandLine readCommandLine(const std::vector<std::string>& arguments,
+                            const std::vector<std::string>& tabs,
                             QtOptions qtOptions = QtOptions::Taken);
 
-// What --help prints.
-extern const char kUsage[];
+// What --help prints, naming `tabs`.
+std::string usageText(const std::vector<std::string>& tabs);
 
 }  // namespace netskim

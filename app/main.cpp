@@ -2,6 +2,7 @@
 #include "app/help_page.h"
 #include "app/main_window.h"
 #include "app/program_directories.h"
+#include "app/tabs.h"
 #include "app/web_viewer_module.h"
 #include "ui/browser_messages.h"
 #include "ui/design_font.h"
@@ -24,7 +25,7 @@ namespace {
 // with what it gives back.
 std::optional<int> told(const netskim::CommandLine& commandLine) {
   if (std::holds_alternative<netskim::ShowHelp>(commandLine)) {
-    std::fputs(netskim::kUsage, stdout);
+    std::fputs(netskim::usageText(netskim::tabOptions(netskim::windowTabs())).c_str(), stdout);
     return 0;
   }
   if (std::holds_alternative<netskim::ShowVersion>(commandLine)) {
@@ -42,8 +43,10 @@ std::optional<int> told(const netskim::CommandLine& commandLine) {
 
 int main(int argc, char** argv) {
   // Before the window system is reached, so that these work without a display.
-  if (const std::optional<int> ended = told(netskim::readCommandLine(
-          std::vector<std::string>(argv + 1, argv + argc), netskim::QtOptions::Left)))
+  const std::vector<std::string> tabs = netskim::tabOptions(netskim::windowTabs());
+  if (const std::optional<int> ended =
+          told(netskim::readCommandLine(std::vector<std::string>(argv + 1, argv + argc), tabs,
+                                        netskim::QtOptions::Left)))
     return *ended;
   QApplication app(argc, argv);
   // Also names the user's configuration and cache directories (~/.config/Netskim, ...).
@@ -54,7 +57,7 @@ int main(int argc, char** argv) {
 
   // What Qt leaves of the arguments once it has taken its own.
   const netskim::CommandLine commandLine =
-      netskim::readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+      netskim::readCommandLine(std::vector<std::string>(argv + 1, argv + argc), tabs);
   if (const std::optional<int> ended = told(commandLine)) return *ended;
   const auto& start = std::get<netskim::StartSearch>(commandLine);
   netskim::routeBrowserMessages(start.log || qEnvironmentVariableIsSet("NETSKIM_LOG"));

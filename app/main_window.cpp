@@ -12,12 +12,8 @@
 #include "app/tab_strip.h"
 #include "app/window_layout.h"
 #include "app/window_place.h"
-#include "search/downloads/download_search_page.h"
-#include "search/files/file_search_page.h"
-#include "search/images/image_search_page.h"
-#include "search/page_check/page_check_page.h"
 #include "search/result_list.h"
-#include "search/web/web_search_page.h"
+#include "search/search_page.h"
 #include "ui/message_boxes.h"
 #include "ui/status_panels.h"
 #include "ui/twips.h"
@@ -50,7 +46,7 @@ QIcon toolbarImage(const QString& file) {
 
 }  // namespace
 
-MainWindow::MainWindow(Services services, QWidget* parent)
+MainWindow::MainWindow(Services services, const TabList& tabs, QWidget* parent)
     : QMainWindow(parent),
       services_(std::move(services)),
       proxy_(services_.settingsDirectory),
@@ -66,7 +62,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
                  Qt::WindowCloseButtonHint);
 
   buildMenus();
-  buildClientArea();
+  buildClientArea(tabs);
   built_ = true;
   // The designed size, which the layout records while the window loads.
   setOuterSizeTwips(9120, 6510);
@@ -149,7 +145,7 @@ void MainWindow::buildMenus() {
   }
 }
 
-void MainWindow::buildClientArea() {
+void MainWindow::buildClientArea(const TabList& tabs) {
   client_ = new ClientArea(this);
   client_->setObjectName(QStringLiteral("Client"));
   setCentralWidget(client_);
@@ -174,11 +170,10 @@ void MainWindow::buildClientArea() {
   // The pages stand 360 twips below the strip's top, which is 5175 twips high.
   tabStrip = new TabStrip(client_, 360.0 / 5175.0);
   tabStrip->setGeometry(twipsRect(0, 360, 9015, 5175));
-  addPage(new WebSearchPage(*context_, client_));
-  addPage(new PageCheckPage(*context_, client_));
-  addPage(new ImageSearchPage(*context_, client_));
-  addPage(new DownloadSearchPage(*context_, client_));
-  addPage(new FileSearchPage(*context_, client_));
+  for (const TabDescriptor& tab : tabs) {
+    addPage(tab.makePage(*context_, client_));
+    tabOptions_.emplace_back(tab.option);
+  }
   connect(tabStrip->tabs(), &QTabBar::currentChanged, this, [this] {
     showPageOfTag(tabStrip->selectedTag());
     // What the search of the page in front told shows in the status bar.
@@ -189,24 +184,13 @@ void MainWindow::buildClientArea() {
 }
 
 void MainWindow::startWith(const StartSearch& start) {
-  const auto isTab = [&start](SearchPage* page) {
-    switch (start.tab) {
-      case StartTab::Web: return dynamic_cast<WebSearchPage*>(page) != nullptr;
-      case StartTab::Page: return dynamic_cast<PageCheckPage*>(page) != nullptr;
-      case StartTab::Images: return dynamic_cast<ImageSearchPage*>(page) != nullptr;
-      case StartTab::Downloads: return dynamic_cast<DownloadSearchPage*>(page) != nullptr;
-      case StartTab::Files: return dynamic_cast<FileSearchPage*>(page) != nullptr;
-    }
-    return false;
-  };
-  const auto found = std::find_if(pages_.begin(), pages_.end(), isTab);
-  if (found == pages_.end()) return;
-  tabStrip->tabs()->setCurrentIndex(static_cast<int>(found - pages_.begin()));
-  const QString words = QString::fromStdString(start.words);
-  if (auto* check = dynamic_cast<PageCheckPage*>(*found))
-    check->checkPage(QString::fromStdString(start.address), words);
-  else if (auto* keywords = dynamic_cast<KeywordSearchPage*>(*found))
-    keywords->searchFor(words);
+  std::size_t tab = 0;
+  while (tab < tabOptions_.size() && tabOptions_[tab] != start.tab) ++tab;
+  if (start.tab.empty() || tab == tabOptions_.size()) tab = 0;
+  tabStrip->tabs()->setCurrentIndex(static_cast<int>(tab));
+  QStringList words;
+  for (const std::string& word : start.words) words << QString::fromStdString(word);
+  pages_[tab]->searchFromOutside(words);
 }
 
 void MainWindow::addPage(SearchPage* page) {

@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/services.h"
+#include "app/tabs.h"
 #include "search/page_context.h"
 #include "settings/proxy_settings.h"
 #include "settings/site_route.h"
@@ -29,17 +30,19 @@ class TabStrip;
 // bar. Every control is laid out in twips on a client area of 9000 x 5820.
 class MainWindow : public QMainWindow {
  public:
-  explicit MainWindow(Services services, QWidget* parent = nullptr);
+  // `tabs`: the pages to make, in the order of their tabs.
+  explicit MainWindow(Services services, const TabList& tabs = windowTabs(),
+                      QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // Brings the tab the command line names to the front and starts its search there, as its
-  // Search button would, when the command line gave words.
+  // Brings the tab the command line names to the front (the first for none) and hands its
+  // page the words, which it searches as its Search button would.
   void startWith(const StartSearch& start);
 
   // The stop command: stops the search of the tab in front, if one is running.
   void stopCommand();
-  // Shows the page of the tab whose tag is given ("1" for the first); any other tag changes
-  // nothing.
+  // Shows the page of the tab whose tag is given ("1" for the first, as the tab list counts);
+  // any other tag changes nothing.
   void showPageOfTag(const QString& tag);
 
   // The window's outer size in twips; the frame and menu bar take 120 x 690 of it.
@@ -92,7 +95,7 @@ class MainWindow : public QMainWindow {
 
  private:
   void buildMenus();
-  void buildClientArea();
+  void buildClientArea(const TabList& tabs);
   // Gives the page the next tab, whose tag is its number.
   void addPage(SearchPage* page);
   void load();
@@ -114,6 +117,8 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<PageContext> context_;
   ClientArea* client_ = nullptr;
   std::vector<SearchPage*> pages_;
+  // What the command line calls each page's tab (--tab), in the same order.
+  std::vector<std::string> tabOptions_;
   // Set once every control exists; the layout has nothing to work on before.
   bool built_ = false;
   bool placeRestored_ = false;

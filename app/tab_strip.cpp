@@ -10,8 +10,8 @@
 namespace netskim {
 namespace {
 
-// Five captions share 601 pixels: tabs a little narrower than the style's own let them all
-// show, drawn as the style draws them.
+// The window's captions share 601 pixels: tabs a little narrower than the style's own let them
+// all show, drawn as the style draws them.
 class CompactTabStyle : public QProxyStyle {
  public:
   int pixelMetric(PixelMetric metric, const QStyleOption* option,

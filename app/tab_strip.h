@@ -6,8 +6,8 @@
 namespace netskim {
 
 // The tab strip: a row of tabs over a framed area in which the pages stand. Each tab
-// carries its page number as a text tag, "1" to "5". The row takes the height its font
-// needs, and each caption shows whole: nothing is elided.
+// carries its page number as a text tag, "1" for the first of the tab list. The row takes the
+// height its font needs, and each caption shows whole: nothing is elided.
 class TabStrip : public QWidget {
  public:
   // `tabRowShare`: the share of the strip's height above the pages, which stand in front of

@@ -37,9 +37,9 @@ void checkResults(std::string_view page, const netskim::DownloadResults& results
     require(limit.enableSlider);
     if (limit.sliderMaximum)
       require(*limit.sliderMaximum >= 1 && *limit.sliderMaximum <= 9 &&
-              limit.text == std::to_string(*limit.sliderMaximum));
+              limit.pages == *limit.sliderMaximum);
     else
-      require(limit.text == "13");
+      require(limit.pages == 13);
   }
 }
 

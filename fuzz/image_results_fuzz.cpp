@@ -29,8 +29,7 @@ void checkResults(std::string_view page, const netskim::ImageResults& results) {
   require(results.changed == !page.empty());
   require(results.thumbnails.size() <= 10);
   for (const netskim::Thumbnail& thumbnail : results.thumbnails) {
-    require(thumbnail.markerStart >= 1 &&
-            thumbnail.markerStart <= static_cast<netskim::PagePosition>(page.size()));
+    require(thumbnail.markerStart < page.size());
     netskim::fuzz::requireCut(page, thumbnail.imageAddress);
     netskim::fuzz::requireReadable(thumbnail.thumbnailAddress);
     require(thumbnail.thumbnailAddress.starts_with("http://images.fuzz.test/images?q=tbn"));

@@ -16,21 +16,13 @@ namespace {
 using netskim::fuzz::require;
 using netskim::fuzz::requireCut;
 
-bool isPageLimit(const std::string& text) {
-  if (text.empty() || text[0] == '0') return false;
-  for (const char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 void checkResults(std::string_view page, const netskim::WebResults& results) {
   require(results.changed == !page.empty());
   require(results.linkStarts.size() == results.rows.size());
   require(results.rows.size() <= static_cast<size_t>(netskim::kMostRowsPerPage));
   require(results.rawTitles.size() == results.rows.size());
   for (size_t i = 0; i < results.rows.size(); ++i) {
-    require(results.linkStarts[i] >= 1 &&
-            results.linkStarts[i] <= static_cast<netskim::PagePosition>(page.size()));
+    require(results.linkStarts[i] < page.size());
     requireCut(page, results.rows[i].address);
     requireCut(page, results.rawTitles[i]);
     netskim::fuzz::requireReadable(results.rows[i].title);
@@ -38,7 +30,7 @@ void checkResults(std::string_view page, const netskim::WebResults& results) {
   netskim::fuzz::requireReadable(results.foundCount);
   netskim::fuzz::requireReadable(results.searchTime);
   if (results.pageLimit) {
-    require(isPageLimit(results.pageLimit->text));
+    require(results.pageLimit->pages >= 1);
     const std::optional<int>& maximum = results.pageLimit->sliderMaximum;
     if (maximum) require(*maximum >= 1 && *maximum <= 8);
   }
@@ -57,8 +49,8 @@ void checkReader(std::string_view page) {
   require(field.empty() || (field.data() >= page.data() &&
                             field.data() + field.size() <= page.data() + page.size()));
   const std::string_view anchor = page.substr(page.size() - 2);
-  const netskim::PagePosition at = reader.find(anchor, from, to);
-  require(at == 0 || reader.field(at, at + 2) == anchor);
+  const std::optional<netskim::PagePosition> at = reader.find(anchor, from, to);
+  require(!at || reader.field(*at, *at + 2) == anchor);
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ QSslSocket& HttpExchange::socket() {
   return *socket_;
 }
 
-void HttpExchange::start(const ProxyRoute& route, const ExchangeTarget& target) {
+void HttpExchange::start(const ProxyRoute& route, const ExchangeTarget& target,
+                         RequestPath request) {
   buffer_.clear();
   head_.clear();
   tunnelAnswer_.clear();
@@ -81,6 +82,7 @@ void HttpExchange::start(const ProxyRoute& route, const ExchangeTarget& target) 
   running_ = false;
   socket().abort();
   target_ = target;
+  request_ = std::move(request);
   viaProxy_ = route.viaProxy();
   proxyPort_ = route.port;
   proxy_ = viaProxy_ ? QString::fromLatin1(route.host) + QLatin1Char(':') +
@@ -150,8 +152,8 @@ void HttpExchange::sendRequest() {
   phase_ = Phase::Response;
   // Inside a tunnel the request is the one a direct connection sends.
   const bool absoluteForm = viaProxy_ && !target_.secure;
-  const std::string request = frameRequest(target_.hostLine, listener_.requestPath(viaProxy_),
-                                           absoluteForm, framing_.headers);
+  const std::string request =
+      frameRequest(target_.hostLine, request_(viaProxy_), absoluteForm, framing_.headers);
   socket_->write(request.data(), static_cast<qint64>(request.size()));
 }
 

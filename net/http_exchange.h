@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,9 +21,6 @@ namespace netskim {
 class ExchangeListener {
  public:
   virtual ~ExchangeListener() = default;
-  // The path and query of the request, asked for when the socket is connected (to the proxy
-  // when `viaProxy`).
-  virtual std::string requestPath(bool viaProxy) = 0;
   // "Connected", "Requesting Data", "Request Completed", "Downloading Data".
   virtual void exchangeActivity(const QString& text) = 0;
   // The server closed the connection; the body has had its header block cut off. It is
@@ -42,6 +40,10 @@ struct ExchangeFraming {
   // (handed over as such) rather than failed.
   bool nothingIsAnAnswer = false;
 };
+
+// The path and query of a request, built when the socket is connected (to the proxy when
+// `viaProxy`), from what the asker holds then.
+using RequestPath = std::function<std::string(bool viaProxy)>;
 
 // The site an exchange asks.
 struct ExchangeTarget {
@@ -83,8 +85,9 @@ class HttpExchange : public QObject {
   void setTrustedCertificates(const QList<QSslCertificate>& certificates);
 
   // Closes the socket whatever its state, empties the buffer and connects anew: to the
-  // site for a direct connection, otherwise to the proxy.
-  void start(const ProxyRoute& route, const ExchangeTarget& target);
+  // site for a direct connection, otherwise to the proxy. `request` is asked for its path
+  // once the connection can take the request.
+  void start(const ProxyRoute& route, const ExchangeTarget& target, RequestPath request);
   // Closes the socket from our side; nothing that had arrived is handed over.
   void close();
 
@@ -120,6 +123,7 @@ class HttpExchange : public QObject {
   ExchangeListener& listener_;
   qint64 cap_ = kDefaultResponseCap;
   ExchangeTarget target_;
+  RequestPath request_;
   bool viaProxy_ = false;
   // The proxy as its failures name it, "host:port"; empty for a direct exchange.
   QString proxy_;

@@ -45,12 +45,6 @@ KeywordSearchPage::KeywordSearchPage(PageContext& context, const Descriptor& des
   setFocusProxy(keywordBox_);
 
   onPageChange(slider_, [this] { return pagingLimit(); }, [this] { changePage(); });
-  body_.onChange([this](const std::string& page) {
-    // Read before the page is shown, so that a tab may use them for it (the gallery's tips).
-    if (!page.empty()) notes_ = readSearchNotes(exchange().responseHead());
-    showResultPage(page);
-    if (!page.empty()) showSearchNotes();
-  });
 }
 
 void KeywordSearchPage::searchFor(const QString& words) {
@@ -71,7 +65,7 @@ void KeywordSearchPage::startSearch() {
   notes_ = {};
   context_.status.setSearchNote(this, {});
   showAnswerNotes(notes_);
-  body_.set({});
+  forgetBody();
   startExchange(site());
 }
 
@@ -95,13 +89,22 @@ void KeywordSearchPage::showSearchNotes() {
 void KeywordSearchPage::changePage() {
   blankFigures();
   clearForPageChange();
-  body_.set({});
+  forgetBody();
   statusTimer().start();
   startExchange(site());
 }
 
 void KeywordSearchPage::setColumnWidthsAtStartUp() {
   if (list_) list_->fitColumns();
+}
+
+void KeywordSearchPage::receiveBody(std::string page) {
+  keepBody(std::move(page));
+  if (body().empty()) return;
+  // Read before the page is shown, so that a tab may use them for it (the gallery's tips).
+  notes_ = readSearchNotes(exchange().responseHead());
+  showResultPage(body());
+  showSearchNotes();
 }
 
 void KeywordSearchPage::clearResults() {

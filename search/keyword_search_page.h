@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/hidden_text.h"
 #include "net/search_notes.h"
 #include "search/page_limit.h"
 #include "search/page_slider.h"
@@ -80,11 +79,14 @@ class KeywordSearchPage : public SearchPage {
 
   // The search start: the Search button, and Enter in the keyword box.
   void startSearch() final;
-  HiddenText& bodyBox() final { return body_; }
+  // Keeps the page and shows it; an empty page shows nothing.
+  void receiveBody(std::string page) final;
   // A search asked from outside the keyword box (the command line, a suggestion): the box
   // takes `words` and the search starts as the Search button starts it; without words the box
   // only takes the keyboard.
   void searchFor(const QString& words);
+  // The words joined by blanks.
+  void searchFromOutside(const QStringList& words) final { searchFor(words.join(u' ')); }
 
   // The page limit the last found count gave; nothing before one was read.
   const std::optional<PageLimit>& pageLimit() const { return pageLimit_; }
@@ -99,8 +101,7 @@ class KeywordSearchPage : public SearchPage {
  protected:
   KeywordSearchPage(PageContext& context, const Descriptor& descriptor, QWidget* parent);
 
-  // The tab's own display of a result page. Runs on every change of the body, the empty
-  // body included, on which it does nothing.
+  // The tab's own display of a result page, never empty: once for each page handed over.
   virtual void showResultPage(const std::string& page) = 0;
   // What a new search and a page change put back before they ask: the list's rows and the
   // tab's own working storage. The image tab leaves its viewer at a new search.
@@ -113,7 +114,9 @@ class KeywordSearchPage : public SearchPage {
   // rows' tips are shown for every tab.
   virtual void showAnswerNotes(const SearchNotes&) {}
   // The page limit the paging window moves by; a site that gives no count has none.
-  virtual std::string pagingLimit() const { return pageLimit_ ? pageLimit_->text : ""; }
+  virtual std::optional<int> pagingLimit() const {
+    return pageLimit_ ? std::optional<int>(pageLimit_->pages) : std::nullopt;
+  }
   // A stop empties the list.
   void resetResultDisplay() override;
 
@@ -152,8 +155,6 @@ class KeywordSearchPage : public SearchPage {
   ResultList* list_ = nullptr;
   std::unique_ptr<LateHtmlViewer> viewer_;
   QSlider* slider_ = nullptr;
-  // The response body; every change runs showResultPage.
-  HiddenText body_;
   std::optional<PageLimit> pageLimit_;
   SearchNotes notes_;
 };

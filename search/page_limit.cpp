@@ -3,6 +3,8 @@
 #include "search/find_replace.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace netskim {
 namespace {
@@ -11,52 +13,31 @@ namespace {
 // by itself.
 constexpr int kPagesOfFirstWindow = 9;
 
-bool allDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(),
-                                      [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// ceil(number / divisor) for a number of any length in decimal digits.
-std::string divideRoundingUp(std::string_view digits, int divisor) {
-  std::string quotient;
-  long long rest = 0;
-  for (const char c : digits) {
-    rest = rest * 10 + (c - '0');
-    const char digit = static_cast<char>('0' + rest / divisor);
-    rest %= divisor;
-    if (!quotient.empty() || digit != '0') quotient.push_back(digit);
+// The number the digits write, held at `most` when it is larger; nothing for a text that is
+// not all digits.
+std::optional<std::int64_t> digitsUpTo(std::string_view text, std::int64_t most) {
+  if (text.empty()) return std::nullopt;
+  std::int64_t number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = std::min(number * 10 + (c - '0'), most);
   }
-  if (rest == 0) return quotient.empty() ? "0" : quotient;
-  auto it = quotient.rbegin();
-  for (; it != quotient.rend() && *it == '9'; ++it) *it = '0';
-  if (it == quotient.rend()) {
-    quotient.insert(quotient.begin(), '1');
-  } else {
-    ++*it;
-  }
-  return quotient;
-}
-
-// The number of a short digit text, or `beyond` when it has more digits than that could be.
-int smallNumber(std::string_view digits, int beyond) {
-  if (digits.size() > 9) return beyond;
-  return std::min(std::stoi(std::string(digits)), beyond);
+  return number;
 }
 
 }  // namespace
 
 PageLimit pageLimitFromCount(std::string_view countText, int resultsPerPage) {
-  std::string total = replaceUntilSettled(countText, ",", "");
-  if (!allDigits(total)) return PageLimit::onePage();
-  total.erase(0, std::min(total.find_first_not_of('0'), total.size()));
-  if (total.empty() || smallNumber(total, resultsPerPage) < resultsPerPage)
-    return PageLimit::onePage();
+  // Counts beyond this many results are as many pages as an int holds.
+  const std::int64_t most = std::int64_t{std::numeric_limits<int>::max()} * resultsPerPage;
+  const std::optional<std::int64_t> total =
+      digitsUpTo(replaceUntilSettled(countText, ",", ""), most);
+  if (!total || *total < resultsPerPage) return PageLimit::onePage();
 
   PageLimit limit;
-  limit.text = divideRoundingUp(total, resultsPerPage);
-  const int pages = smallNumber(limit.text, kPagesOfFirstWindow);
-  limit.enableSlider = pages != 1;
-  if (pages < kPagesOfFirstWindow) limit.sliderMaximum = pages;
+  limit.pages = static_cast<int>((*total + resultsPerPage - 1) / resultsPerPage);
+  limit.enableSlider = limit.pages != 1;
+  if (limit.pages < kPagesOfFirstWindow) limit.sliderMaximum = limit.pages;
   return limit;
 }
 

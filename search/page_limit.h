@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace netskim {
@@ -9,16 +8,12 @@ namespace netskim {
 // What a found count means for a tab's paging: the page limit to store and what becomes of
 // the page slider.
 struct PageLimit {
-  std::string text;                  // the number of result pages, as decimal text
+  int pages = 1;                     // the number of result pages, at most the largest int
   bool enableSlider = false;         // false: the slider's enabled state is not touched
   std::optional<int> sliderMaximum;  // nothing: the slider's maximum is not touched
 
   // A single result page, the slider left alone.
-  static PageLimit onePage() {
-    PageLimit limit;
-    limit.text = "1";
-    return limit;
-  }
+  static PageLimit onePage() { return {}; }
 
   friend bool operator==(const PageLimit&, const PageLimit&) = default;
 };
@@ -27,10 +22,11 @@ struct PageLimit {
 // with `resultsPerPage` results to a result page.
 //
 // A count below one page's worth, or one that is not all digits once the "," are removed,
-// gives "1" and leaves the slider alone. Otherwise the limit is the count divided by
-// resultsPerPage, rounded up; the slider is enabled when there is more than one page, and its
-// maximum becomes the limit when that is below 9 (with 9 pages or more the window moves on by
-// itself). Computed on the digits, so that no count a page can write overflows.
+// gives 1 and leaves the slider alone. Otherwise the limit is the count divided by
+// resultsPerPage, rounded up, and the largest int for a count beyond that; the slider is
+// enabled when there is more than one page, and its maximum becomes the limit when that is
+// below 9 (with 9 pages or more the window moves on by itself). No count a page can write
+// overflows.
 PageLimit pageLimitFromCount(std::string_view countText, int resultsPerPage);
 
 }  // namespace netskim

@@ -96,15 +96,11 @@ void showPageLimit(QSlider* slider, const PageLimit& limit) {
   // widens it again, as far as a window of ten pages goes, so that the next page is reached.
   const int widest = slider->minimum() + 9;
   if (!limit.enableSlider || slider->maximum() >= widest) return;
-  int pages = 0;
-  for (const char digit : limit.text) {
-    if (digit < '0' || digit > '9') return;
-    pages = std::min(pages * 10 + (digit - '0'), widest);
-  }
+  const int pages = std::min(limit.pages, widest);
   if (pages > slider->maximum()) slider->setMaximum(pages);
 }
 
-void onPageChange(QSlider* slider, std::function<std::string()> pageLimit,
+void onPageChange(QSlider* slider, std::function<std::optional<int>()> pageLimit,
                   std::function<void()> fetchPage) {
   QObject::connect(slider, &QSlider::valueChanged, slider,
                    [slider, pageLimit = std::move(pageLimit), fetchPage = std::move(fetchPage)] {

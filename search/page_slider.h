@@ -3,8 +3,7 @@
 #include "search/page_limit.h"
 
 #include <functional>
-#include <string>
-#include <string_view>
+#include <optional>
 
 class QSlider;
 class QWidget;
@@ -32,7 +31,7 @@ void showPageLimit(QSlider* slider, const PageLimit& limit);
 
 // Runs `fetchPage` whenever the user moves the slider to another page, once the window has
 // moved on for a search with the page limit that `pageLimit` gives (see movePagingWindow).
-void onPageChange(QSlider* slider, std::function<std::string()> pageLimit,
+void onPageChange(QSlider* slider, std::function<std::optional<int>()> pageLimit,
                   std::function<void()> fetchPage);
 
 }  // namespace netskim

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <string_view>
+#include <limits>
+#include <optional>
 
 namespace netskim {
 
@@ -14,21 +15,20 @@ struct PagingWindow {
 };
 
 // The window after the slider was moved to window.value, for a search with `pageLimit`
-// result pages (the decimal text the parser stored).
+// result pages (the number the parser stored).
 //
 // When the value has reached the maximum, the window moves on: its maximum becomes the page
 // limit if that is below the maximum + 9; otherwise the window runs from the old maximum to
 // 9 pages beyond it. A value below the maximum leaves the window as it is.
 //
-// A page limit that is empty, holds anything but the digits 0 to 9, or is 0 leaves the window
-// as it is (the slider is only enabled once the parser has stored a real page limit). A page
-// limit beyond the range of int counts as the largest int. The answer is always a window the
+// No page limit, or one below 1, leaves the window as it is (the slider is only enabled once
+// the parser has stored a real page limit). The answer is always a window the
 // slider can show: a page limit below the value pulls the value down to it, and one below the
 // minimum pulls the minimum down too, as a slider does when its maximum is lowered.
-PagingWindow movePagingWindow(PagingWindow window, std::string_view pageLimit);
+PagingWindow movePagingWindow(PagingWindow window, std::optional<int> pageLimit);
 
 // The page limit of a search whose site names none: the window moves on by 9 pages each time
 // its end is reached.
-inline constexpr std::string_view kNoPageLimit = "2147483647";
+inline constexpr int kNoPageLimit = std::numeric_limits<int>::max();
 
 }  // namespace netskim

@@ -29,17 +29,19 @@ SearchPage::SearchPage(PageContext& context, const Traits& traits, QWidget* pare
 
 void SearchPage::startExchange(const std::string& siteHost) {
   exchange_.start(context_.sites.route(),
-                  ExchangeTarget::site(siteHost, context_.endpoints.directPort));
+                  ExchangeTarget::site(siteHost, context_.endpoints.directPort),
+                  [this](bool viaProxy) { return requestPath(viaProxy); });
 }
 
 void SearchPage::startExchange(const ExchangeTarget& target) {
-  exchange_.start(context_.proxy.route(), target);
+  exchange_.start(context_.proxy.route(), target,
+                  [this](bool viaProxy) { return requestPath(viaProxy); });
 }
 
 bool SearchPage::stop() {
   if (exchange_.stateCode() == StateClosed && !pageWorkRunning()) return false;
   stopPageWork();
-  bodyBox().set({});
+  forgetBody();
   returnToIdle(ActivityPanel::Emptied);
   resetResultDisplay();
   return true;

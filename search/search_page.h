@@ -2,11 +2,11 @@
 
 #include "net/http_exchange.h"
 #include "search/page_context.h"
-#include "common/hidden_text.h"
 #include "ui/twips.h"
 
 #include <QFrame>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <string>
@@ -24,8 +24,9 @@ class ResultList;
 
 // A tab page: one search tool with its controls, its socket and its status timer. The main
 // window constructs each page and meets it only through this contract: the tab's caption, its
-// search start, its part of start-up, its controls for the proportional layout, the hidden box
-// that takes the response body, and the stop command.
+// search start, its part of start-up, its controls for the proportional layout, and the stop
+// command. The page hands its exchange the request to send, and the exchange hands the page
+// the response body once.
 class SearchPage : public QFrame, private ExchangeListener {
  public:
   struct Traits {
@@ -54,17 +55,26 @@ class SearchPage : public QFrame, private ExchangeListener {
   // The page's controls for the proportional layout, in the order they were placed.
   const std::vector<QWidget*>& layoutControls() const { return layoutControls_; }
 
-  // The hidden box that takes the response body; its change runs the tab's parser.
-  virtual HiddenText& bodyBox() = 0;
+  // Takes a response body, as the exchange hands it over once the server has closed: a
+  // keyword tab shows it as a result page, the page check checks it.
+  virtual void receiveBody(std::string body) = 0;
+  // What the page keeps of the last body: the result page (the page check: the text its check
+  // ran on); empty before the first, and again once a new search starts or a stop ends one.
+  const std::string& body() const { return body_; }
+
+  // A search asked from outside the window (the command line's words): the page takes them
+  // into its boxes and searches as its Search button would once it has what it needs;
+  // otherwise its first empty box takes the keyboard.
+  virtual void searchFromOutside(const QStringList& words) = 0;
 
   // The tab's list of results, which the window's filter command narrows; none on a tab
   // without one.
   virtual ResultList* resultList() const { return nullptr; }
 
-  // Starts an exchange on the page's socket with the site (or the proxy); the request path
-  // is asked for when the socket is connected. The tab's own search site, named by its host
-  // alone, is reached on the direct port by the route to the search sites; any other target
-  // (the page check's page) as the proxy settings say.
+  // Starts an exchange on the page's socket with the site (or the proxy); the request path is
+  // built (requestPath) when the socket is connected. The tab's own search site, named by its
+  // host alone, is reached on the direct port by the route to the search sites; any other
+  // target (the page check's page) as the proxy settings say.
   void startExchange(const std::string& siteHost);
   void startExchange(const ExchangeTarget& target);
   // The stop command for this page: false when nothing was running (and nothing changed).
@@ -114,9 +124,9 @@ class SearchPage : public QFrame, private ExchangeListener {
   void showNotice(const QString& text);
 
   // The path and query of the request, built when the socket is connected.
-  std::string requestPath(bool viaProxy) override = 0;
-  // Puts the response body into the hidden box, which runs the page's parser.
-  virtual void receiveBody(std::string body) { bodyBox().set(std::move(body)); }
+  virtual std::string requestPath(bool viaProxy) = 0;
+  void keepBody(std::string body) { body_ = std::move(body); }
+  void forgetBody() { body_.clear(); }
   // A field the parser cut from the last page received, read by that page's encoding.
   QString fieldText(std::string_view bytes) const { return pageEncoding_.text(bytes); }
   const PageEncoding& pageEncoding() const { return pageEncoding_; }
@@ -144,6 +154,7 @@ class SearchPage : public QFrame, private ExchangeListener {
   void closeExchange();
 
   QString caption_;
+  std::string body_;
   HttpExchange exchange_;
   // The encoding of the page last handed over; windows-1252 before the first.
   PageEncoding pageEncoding_;

@@ -14,7 +14,7 @@ constexpr int kResultsPerPage = 25;
 // A count of this many pages or more leaves the slider's maximum as it is.
 constexpr double kPagesOfFirstWindow = 9;
 // The page limit once the count is above one page: the window moves on to it.
-constexpr std::string_view kFarPageLimit = "13";
+constexpr int kFarPageLimit = 13;
 
 // Walks the page as the catalogue's parser always has: every search and cut either works or
 // is skipped, leaving what it would have set as it was.
@@ -76,13 +76,13 @@ std::optional<PageLimit> pageLimitFor(std::int64_t count) {
   if (count <= kResultsPerPage) return std::nullopt;
   PageLimit limit;
   limit.enableSlider = true;
-  limit.text = std::string(kFarPageLimit);
+  limit.pages = kFarPageLimit;
   const double pages = static_cast<double>(count) / kResultsPerPage;
   if (pages < kPagesOfFirstWindow) {
     // Never exactly half way: 25 divides no count into a whole and a half.
     const int rounded = static_cast<int>(pages + 0.5);
     limit.sliderMaximum = rounded;
-    limit.text = std::to_string(rounded);
+    limit.pages = rounded;
   }
   return limit;
 }

@@ -15,21 +15,27 @@ namespace netskim {
 namespace {
 
 const KeywordSearchPage::Descriptor kDownloadTab = {
-    {"Search For Downloads", "SFD", "SFDSock", "SFDTimer", 100},
-    {"Label13", "Keyword/s:", {120, 480, 1095, 255}, "Text10", {960, 480, 1935, 285},
-     "Command4", "&Search", {3000, 480, 1215, 375}},
-    {{"Label14", "Files Found:", {5640, 480, 855, 255}, "Label15", "0", {6840, 480, 1815, 255}}},
-    KeywordSearchPage::ListLayout{
-        "ListView3",
-        {QStringLiteral("Program Name"), QStringLiteral("Description"), QStringLiteral("OS"),
-         QStringLiteral("File Size"), QStringLiteral("License")},
-        {3493, 4630, 3413, 1746, 1773},
-        {45, 960, 8655, 3300},
-        "Programs found; double-click a program or press Enter to download it"},
-    std::nullopt,
-    {"Slider3", {1200, 4320, 6135, 255}, SliderTip::None},
-    &Endpoints::catalogueHost,
-    KeywordSearchPage::PageLimitAtSearch::Kept,
+    .traits = {.caption = "Search For Downloads", .pageName = "SFD", .socketName = "SFDSock",
+               .timerName = "SFDTimer", .timerInterval = 100},
+    .keywordRow = {.labelName = "Label13", .labelText = "Keyword/s:",
+                   .labelBox = {120, 480, 1095, 255}, .entryName = "Text10",
+                   .entryBox = {960, 480, 1935, 285}, .buttonName = "Command4",
+                   .buttonCaption = "&Search", .buttonBox = {3000, 480, 1215, 375}},
+    .figures = {{.captionName = "Label14", .caption = "Files Found:",
+                 .captionBox = {5640, 480, 855, 255}, .figureName = "Label15", .blank = "0",
+                 .figureBox = {6840, 480, 1815, 255}}},
+    .list = KeywordSearchPage::ListLayout{
+        .name = "ListView3",
+        .columns = {QStringLiteral("Program Name"), QStringLiteral("Description"),
+                    QStringLiteral("OS"), QStringLiteral("File Size"),
+                    QStringLiteral("License")},
+        .columnWidths = {3493, 4630, 3413, 1746, 1773},
+        .box = {45, 960, 8655, 3300},
+        .description = "Programs found; double-click a program or press Enter to download it"},
+    .viewer = std::nullopt,
+    .slider = {.name = "Slider3", .box = {1200, 4320, 6135, 255}, .tip = SliderTip::None},
+    .site = &Endpoints::catalogueHost,
+    .pageLimitAtSearch = KeywordSearchPage::PageLimitAtSearch::Kept,
 };
 
 }  // namespace
@@ -38,7 +44,10 @@ DownloadSearchPage::DownloadSearchPage(PageContext& context, QWidget* parent)
     : KeywordSearchPage(context, kDownloadTab, parent),
       // A program page that sends nothing holds no download address: the catalogue's home
       // page opens, as for any page without one.
-      linkSocket_("DownSock", {HeaderStyle::Search, false, true}, linkResolution_, this) {
+      linkSocket_("DownSock",
+                  {.headers = HeaderStyle::Search, .reportsConnected = false,
+                   .nothingIsAnAnswer = true},
+                  linkResolution_, this) {
   linkSocket_.setTrustedCertificates(context.trustedCertificates);
   onListOpen(resultList(), [this] { resolveSelectedLinks(); });
   showTipOnceListed(resultList(),
@@ -91,7 +100,8 @@ void DownloadSearchPage::resolveSelectedLinks() {
 void DownloadSearchPage::startLinkExchange(std::string path) {
   resolvingPath_ = std::move(path);
   linkSocket_.start(context_.sites.route(),
-                    ExchangeTarget::site(site(), context_.endpoints.directPort));
+                    ExchangeTarget::site(site(), context_.endpoints.directPort),
+                    [path = resolvingPath_](bool) { return path; });
 }
 
 void DownloadSearchPage::showWaitWindow() {

@@ -23,7 +23,7 @@ namespace netskim {
 //   DownSock                   the link resolution's socket (catalogue framing, no status)
 //   Dialog                     the wait window while a program's page is fetched
 // and what it keeps:
-//   the body (Text12)          the last result page; its change shows the page
+//   body() (Text12)            the last result page, shown once as it arrives
 //   pageLimit() (Text13)       the number of result pages, once a search found more than a
 //                              page's worth; kept from search to search
 //   redirectLinks() (List10)   each row's redirect link in the site's order: the row n the
@@ -62,7 +62,6 @@ class DownloadSearchPage : public KeywordSearchPage {
   class LinkResolution final : public netskim::ExchangeListener {
    public:
     explicit LinkResolution(DownloadSearchPage& page) : page_(page) {}
-    std::string requestPath(bool) override { return page_.resolvingPath_; }
     void exchangeActivity(const QString&) override {}
     void exchangeResponse(std::string body, const PageEncoding& encoding) override {
       page_.openDownload(body, encoding);

@@ -13,20 +13,25 @@ namespace netskim {
 namespace {
 
 const KeywordSearchPage::Descriptor kFileTab = {
-    {"Specific File Search", "SFS", "SFSSock", "SFSTimer", 100},
-    {"Label16", "Filename:", {120, 480, 735, 255}, "Text11", {960, 480, 1935, 285}, "Command5",
-     "&Search", {3000, 480, 1215, 375}},
-    {},
-    KeywordSearchPage::ListLayout{
-        "ListView4",
-        {QStringLiteral("FileName"), QStringLiteral("FilePath"), QStringLiteral("FileSize")},
-        {3440, 9102, 2540},
-        {45, 960, 8655, 3300},
-        "Files and directories found; double-click one or press Enter to open it"},
-    std::nullopt,
-    {"Slider4", {1200, 4320, 6135, 255}, SliderTip::None},
-    &Endpoints::fileSearchHost,
-    KeywordSearchPage::PageLimitAtSearch::Forgotten,
+    .traits = {.caption = "Specific File Search", .pageName = "SFS", .socketName = "SFSSock",
+               .timerName = "SFSTimer", .timerInterval = 100},
+    .keywordRow = {.labelName = "Label16", .labelText = "Filename:",
+                   .labelBox = {120, 480, 735, 255}, .entryName = "Text11",
+                   .entryBox = {960, 480, 1935, 285}, .buttonName = "Command5",
+                   .buttonCaption = "&Search", .buttonBox = {3000, 480, 1215, 375}},
+    .figures = {},
+    .list = KeywordSearchPage::ListLayout{
+        .name = "ListView4",
+        .columns = {QStringLiteral("FileName"), QStringLiteral("FilePath"),
+                    QStringLiteral("FileSize")},
+        .columnWidths = {3440, 9102, 2540},
+        .box = {45, 960, 8655, 3300},
+        .description =
+            "Files and directories found; double-click one or press Enter to open it"},
+    .viewer = std::nullopt,
+    .slider = {.name = "Slider4", .box = {1200, 4320, 6135, 255}, .tip = SliderTip::None},
+    .site = &Endpoints::fileSearchHost,
+    .pageLimitAtSearch = KeywordSearchPage::PageLimitAtSearch::Forgotten,
 };
 
 // The selected row a double-click or Enter means: the one with the keyboard focus, else the
@@ -51,7 +56,7 @@ void FileSearchPage::clearForSearch() {
   pageCameBackFull_ = false;
 }
 
-std::string FileSearchPage::pagingLimit() const { return std::string(kNoPageLimit); }
+std::optional<int> FileSearchPage::pagingLimit() const { return kNoPageLimit; }
 
 // Built when the socket connects, from the boxes as they are then.
 std::string FileSearchPage::requestPath(bool) {

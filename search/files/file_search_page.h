@@ -14,7 +14,7 @@ namespace netskim {
 //   ListView4                  the files, then the directories: name, path, size (or <Dir>)
 //   Slider4                    the result page to fetch; no page limit, it pages on by 9
 // and what it keeps:
-//   the body (Text16)          the last result page; its change shows the page
+//   body() (Text16)            the last result page, shown once as it arrives
 //   pageCameBackFull() (Text15)  "enabled" once a page of this search came back full: the
 //                              requests then name their offset
 class FileSearchPage : public KeywordSearchPage {
@@ -28,7 +28,7 @@ class FileSearchPage : public KeywordSearchPage {
   void showResultPage(const std::string& page) override;
   // A new search asks for its first page without an offset; a page change keeps the mark.
   void clearForSearch() override;
-  std::string pagingLimit() const override;
+  std::optional<int> pagingLimit() const override;
 
  private:
   // A double-click on the list (or Enter in it) opens the selected row's path.

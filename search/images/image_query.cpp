@@ -7,10 +7,10 @@
 
 namespace netskim {
 
-std::string imageSearchQuery(std::string_view pageLimit, int sliderValue,
+std::string imageSearchQuery(std::optional<int> pageLimit, int sliderValue,
                              std::string_view keywordBox, bool viaProxy) {
   const std::string keywords = keywordText(keywordBox);
-  if (pageLimit.empty()) return "/images?num=10&hl=en&filter=0&safe=off&q=" + keywords;
+  if (!pageLimit) return "/images?num=10&hl=en&filter=0&safe=off&q=" + keywords;
   const std::int64_t start = (std::max(sliderValue, 1) - std::int64_t{1}) * 10;
   if (viaProxy)
     return "/images?num=10&hl=en&filter=0&start=" + std::to_string(start) + "&safe=off&q=" +

@@ -13,19 +13,19 @@ constexpr int kMostThumbnails = 10;
 // The thumbnail whose marker begins at `marker`; nothing when its cuts are missing.
 std::optional<Thumbnail> readThumbnail(const PageReader& page, PagePosition marker,
                                        std::string_view imageSearchHost) {
-  const PagePosition firstColon = page.find(":", marker);
-  if (firstColon == 0) return std::nullopt;
-  const PagePosition secondColon = page.find(":", firstColon + 1);
-  if (secondColon == 0) return std::nullopt;
-  const PagePosition blank = page.find(" ", secondColon);
-  if (blank == 0) return std::nullopt;
+  const std::optional<PagePosition> firstColon = page.find(":", marker);
+  if (!firstColon) return std::nullopt;
+  const std::optional<PagePosition> secondColon = page.find(":", *firstColon + 1);
+  if (!secondColon) return std::nullopt;
+  const std::optional<PagePosition> blank = page.find(" ", *secondColon);
+  if (!blank) return std::nullopt;
 
   Thumbnail thumbnail;
   thumbnail.markerStart = marker;
-  thumbnail.imageAddress = page.field(secondColon + 1, blank);
+  thumbnail.imageAddress = page.field(*secondColon + 1, *blank);
   thumbnail.thumbnailAddress = "http://";
   thumbnail.thumbnailAddress += imageSearchHost;
-  thumbnail.thumbnailAddress += page.field(marker + kPathOffset, blank);
+  thumbnail.thumbnailAddress += page.field(marker + kPathOffset, *blank);
   return thumbnail;
 }
 
@@ -37,15 +37,15 @@ ImageResults parseImageResults(std::string_view pageText, std::string_view image
   results.changed = true;
 
   const PageReader page(pageText);
-  PagePosition marker = page.find(kMarker);
-  if (marker == 0) {
+  std::optional<PagePosition> marker = page.find(kMarker);
+  if (!marker) {
     results.showNoImagesFound = true;
     return results;
   }
-  for (int taken = 0; marker != 0 && taken < kMostThumbnails; ++taken) {
-    if (std::optional<Thumbnail> thumbnail = readThumbnail(page, marker, imageSearchHost))
+  for (int taken = 0; marker && taken < kMostThumbnails; ++taken) {
+    if (std::optional<Thumbnail> thumbnail = readThumbnail(page, *marker, imageSearchHost))
       results.thumbnails.push_back(std::move(*thumbnail));
-    marker = page.find(kMarker, marker + 1);
+    marker = page.find(kMarker, *marker + 1);
   }
 
   ResultCount count = readResultCount(page, kImagesPerPage);

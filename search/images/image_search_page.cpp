@@ -14,18 +14,25 @@ namespace netskim {
 namespace {
 
 const KeywordSearchPage::Descriptor kImageTab = {
-    {"Image Search", "IMG", "ImgSock", "IMGTimer", 100},
-    {"Label8", "Keyword/s:", {120, 480, 855, 255}, "Text7", {960, 480, 1935, 285}, "Command3",
-     "&Search", {3000, 480, 1215, 375}},
-    {{"Label9", "Images Found:", {5640, 240, 1095, 255}, "Label11", kNoFoundCount.data(),
-      {6840, 240, 1815, 255}},
-     {"Label10", "Search Speed:", {5640, 600, 1095, 255}, "Label12", kNoSearchTime.data(),
-      {6840, 600, 1815, 255}}},
-    std::nullopt,
-    KeywordSearchPage::ViewerLayout{"IMGViewer", {45, 960, 8655, 3300}, "Image gallery"},
-    {"Slider2", {1200, 4320, 6135, 255}, SliderTip::None},
-    &Endpoints::imageSearchHost,
-    KeywordSearchPage::PageLimitAtSearch::Kept,
+    .traits = {.caption = "Image Search", .pageName = "IMG", .socketName = "ImgSock",
+               .timerName = "IMGTimer", .timerInterval = 100},
+    .keywordRow = {.labelName = "Label8", .labelText = "Keyword/s:",
+                   .labelBox = {120, 480, 855, 255}, .entryName = "Text7",
+                   .entryBox = {960, 480, 1935, 285}, .buttonName = "Command3",
+                   .buttonCaption = "&Search", .buttonBox = {3000, 480, 1215, 375}},
+    .figures = {{.captionName = "Label9", .caption = "Images Found:",
+                 .captionBox = {5640, 240, 1095, 255}, .figureName = "Label11",
+                 .blank = kNoFoundCount.data(), .figureBox = {6840, 240, 1815, 255}},
+                {.captionName = "Label10", .caption = "Search Speed:",
+                 .captionBox = {5640, 600, 1095, 255}, .figureName = "Label12",
+                 .blank = kNoSearchTime.data(), .figureBox = {6840, 600, 1815, 255}}},
+    .list = std::nullopt,
+    .viewer = KeywordSearchPage::ViewerLayout{.name = "IMGViewer",
+                                              .box = {45, 960, 8655, 3300},
+                                              .description = "Image gallery"},
+    .slider = {.name = "Slider2", .box = {1200, 4320, 6135, 255}, .tip = SliderTip::None},
+    .site = &Endpoints::imageSearchHost,
+    .pageLimitAtSearch = KeywordSearchPage::PageLimitAtSearch::Kept,
 };
 
 }  // namespace
@@ -51,11 +58,6 @@ void ImageSearchPage::clearForPageChange() {
 // Built when the socket connects, from the boxes as they are then.
 std::string ImageSearchPage::requestPath(bool viaProxy) {
   return imageSearchQuery(pagingLimit(), slider()->value(), keywords(), viaProxy);
-}
-
-void ImageSearchPage::receiveBody(std::string body) {
-  if (!bodyBox().empty()) bodyBox().set({});
-  bodyBox().set(std::move(body));
 }
 
 void ImageSearchPage::showResultPage(const std::string& page) {

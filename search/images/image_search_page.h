@@ -20,7 +20,7 @@ namespace netskim {
 //                            tab is first shown, it keeps what it is told until then
 //   Slider2                  the result page to fetch
 // and what it keeps:
-//   the body (Text9)         the last result page; its change shows the page
+//   body() (Text9)           the last result page, shown once as it arrives
 //   pageLimit() (Text8)      the number of result pages the last found count gave; kept from
 //                            search to search, and once there is one every request asks for
 //                            its page by number
@@ -39,7 +39,6 @@ class ImageSearchPage : public KeywordSearchPage {
  protected:
   std::string requestPath(bool viaProxy) override;
   // The image box is emptied first, so its parser also runs once on the empty text.
-  void receiveBody(std::string body) override;
   void showResultPage(const std::string& page) override;
   // A new search leaves the gallery as it was until its page arrives; a page change shows
   // the blank page meanwhile.

@@ -38,8 +38,12 @@ PageAddress pageAddressOf(const QLineEdit* box, std::uint16_t plainPort) {
 
 PageCheckPage::PageCheckPage(PageContext& context, QWidget* parent)
     : SearchPage(context,
-                 {"Specific Page Search", "SPS", "PageSock", "SPSTimer", 100,
-                  {HeaderStyle::PageCheck, false}},
+                 {.caption = "Specific Page Search",
+                  .pageName = "SPS",
+                  .socketName = "PageSock",
+                  .timerName = "SPSTimer",
+                  .timerInterval = 100,
+                  .framing = {.headers = HeaderStyle::PageCheck, .reportsConnected = false}},
                  parent) {
   QLabel* addressLabel = addLabel("Label6", QStringLiteral("URL:"), {120, 480, 495, 255});
   // Enter in the address box only moves on to the keywords.
@@ -58,7 +62,6 @@ PageCheckPage::PageCheckPage(PageContext& context, QWidget* parent)
                    "ListView2", {45, 960, 8655, 3615});
   setFocusProxy(addressBox_);
   connect(addressBox_, &QLineEdit::returnPressed, this, [this] { keywordBox_->setFocus(); });
-  body_.onChange([this](const std::string& text) { showCheck(text); });
   cleaning_ = [](std::string_view body, const std::atomic<bool>& stop) {
     return pageText(body, stop);
   };
@@ -91,7 +94,7 @@ void PageCheckPage::startSearch() {
   searchButton()->setEnabled(false);
   keywords_.clear();
   results_->clear();
-  body_.set({});
+  forgetBody();
   page_ = pageAddressOf(addressBox_, context_.endpoints.directPort);
   startExchange({page_.host, page_.port, page_.hostLine(), page_.secure});
   // The connection is made later, so the list is complete before the socket reports.
@@ -120,9 +123,9 @@ void PageCheckPage::checkAgain() {
     checkAgainWhenDone_ = true;
     return;
   }
-  if (body_.empty()) return;
+  if (body().empty()) return;
   // The body holds the cleaned text already.
-  startCheck(body_.text(), [](std::string_view text, const std::atomic<bool>&) {
+  startCheck(body(), [](std::string_view text, const std::atomic<bool>&) {
     return std::string(text);
   });
 }
@@ -169,21 +172,15 @@ void PageCheckPage::checkDone(const std::shared_ptr<std::atomic<bool>>& stop,
   if (stop != stopCheck_) return;  // given up: stopped or a new search
   stopCheck_.reset();
   const bool again = std::exchange(checkAgainWhenDone_, false);
-  rows_ = std::move(outcome.rows);
-  // Checked again in another mode, the text is the body's already.
-  if (outcome.text == body_.text())
-    showCheck(body_.text());
-  else
-    body_.set(std::move(outcome.text));
-  rows_.clear();
+  keepBody(std::move(outcome.text));
+  if (!body().empty()) showRows(outcome.rows);
   finishPageWork();
   if (again) checkAgain();
 }
 
-void PageCheckPage::showCheck(const std::string& text) {
-  if (text.empty()) return;
+void PageCheckPage::showRows(const std::vector<CheckRow>& rows) {
   results_->clear();
-  for (const CheckRow& row : rows_) {
+  for (const CheckRow& row : rows) {
     QStringList texts = {QString::fromStdString(row.keyword)};
     if (!row.result.empty()) texts << QString::fromStdString(row.result);
     results_->addRow(texts);

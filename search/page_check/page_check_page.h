@@ -4,7 +4,6 @@
 #include "search/page_check/page_check_job.h"
 #include "search/result_list.h"
 #include "search/search_page.h"
-#include "common/hidden_text.h"
 
 #include <QThreadPool>
 
@@ -30,7 +29,7 @@ namespace netskim {
 //   Command2         the Search button
 //   ListView2        a row per keyword, "Found" or "Not Found", or a message alone
 // and what it keeps:
-//   the body (Text6)     the page, its quotes and tags removed; its change shows the check
+//   body() (Text6)       the page, its quotes and tags removed, once its check is shown
 //   keywords() (List5)   the keywords to check, each with the blank that followed it
 //
 // A hostile page can take seconds to clean, so the cleaning and the check run on a worker
@@ -46,9 +45,14 @@ class PageCheckPage : public SearchPage {
   // the words, and the check starts as the Search button starts it once both are given;
   // otherwise the first empty box takes the keyboard.
   void checkPage(const QString& address, const QString& words);
+  // The first word is the page's address, the rest its keywords.
+  void searchFromOutside(const QStringList& words) override {
+    checkPage(words.value(0), words.mid(1).join(u' '));
+  }
   void setColumnWidthsAtStartUp() override;
   void fillChoicesAtStartUp() override;
-  HiddenText& bodyBox() override { return body_; }
+  // The body goes to the worker; it comes back without its quotes and tags.
+  void receiveBody(std::string body) override;
   ResultList* resultList() const override { return results_; }
 
   const std::vector<std::string>& keywords() const { return keywords_; }
@@ -60,18 +64,15 @@ class PageCheckPage : public SearchPage {
 
  protected:
   std::string requestPath(bool viaProxy) override;
-  // The body goes to the worker; it comes back without its quotes and tags.
-  void receiveBody(std::string body) override;
   void resetResultDisplay() override;
   bool pageWorkRunning() const override { return stopCheck_ != nullptr; }
   void stopPageWork() override;
 
  private:
-  // On the window's thread, when a check comes back: the text of the one under way goes
-  // into the body, with its rows.
+  // On the window's thread, when a check comes back: the one under way keeps its text and
+  // shows its rows, unless the page had no text left.
   void checkDone(const std::shared_ptr<std::atomic<bool>>& stop, PageCheckOutcome outcome);
-  // Runs on every change of the body: the rows of the check the text came with.
-  void showCheck(const std::string& pageText);
+  void showRows(const std::vector<CheckRow>& rows);
   // Hands the text to the worker: cleaned by `clean`, then checked in the chosen mode.
   void startCheck(std::string body, PageCleaning clean);
   // The match mode changed: the text already fetched is checked again, no new request.
@@ -82,7 +83,6 @@ class PageCheckPage : public SearchPage {
   QLineEdit* keywordBox_;
   QComboBox* matchMode_;
   ResultList* results_;
-  HiddenText body_;
   std::vector<std::string> keywords_;
   // The keyword box as the fetched page was checked for (the exact search looks for it).
   std::string checkedKeywordBox_;
@@ -96,7 +96,6 @@ class PageCheckPage : public SearchPage {
   // with another flag was given up, and what it found is dropped.
   std::shared_ptr<std::atomic<bool>> stopCheck_;
   int outstanding_ = 0;
-  std::vector<CheckRow> rows_;  // of the text going into the body
   // One worker: a given-up check ends soon, and two pages are never held at once.
   QThreadPool worker_;
 };

@@ -22,9 +22,9 @@ std::string webPageChangeQuery(int page, std::string_view keywordBox) {
          keywordText(keywordBox);
 }
 
-std::string webSearchQuery(std::string_view pageLimit, int sliderValue,
+std::string webSearchQuery(std::optional<int> pageLimit, int sliderValue,
                            std::string_view keywordBox) {
-  if (pageLimit.empty()) return webFirstPageQuery(keywordBox);
+  if (!pageLimit) return webFirstPageQuery(keywordBox);
   return webPageChangeQuery(sliderValue, keywordBox);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,8 @@ std::string webFirstPageQuery(std::string_view keywordBox);
 std::string webPageChangeQuery(int page, std::string_view keywordBox);
 
 // The request the web tab sends when its socket connects: the first page while the page limit
-// (`Text3`) is empty, else the page the slider points at.
-std::string webSearchQuery(std::string_view pageLimit, int sliderValue,
+// (`Text3`) is none, else the page the slider points at.
+std::string webSearchQuery(std::optional<int> pageLimit, int sliderValue,
                            std::string_view keywordBox);
 
 }  // namespace netskim

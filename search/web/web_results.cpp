@@ -14,18 +14,18 @@ constexpr int kResultsPerPage = 30;
 
 void readResult(const PageReader& page, PagePosition linkStart, PagePosition resultEnd,
                 WebResults& results) {
-  const PagePosition linkEnd = page.find(">", linkStart, resultEnd);
-  if (linkEnd == 0) return;
-  std::string_view address = page.field(linkStart, linkEnd);
+  const std::optional<PagePosition> linkEnd = page.find(">", linkStart, resultEnd);
+  if (!linkEnd) return;
+  std::string_view address = page.field(linkStart, *linkEnd);
   if (!address.starts_with("http")) {
-    const PagePosition from = page.find("http", linkStart, resultEnd);
-    const PagePosition to = page.find("&e=", linkStart, resultEnd);
-    if (from == 0 || to == 0 || to < from) return;
-    address = page.field(from, to);
+    const std::optional<PagePosition> from = page.find("http", linkStart, resultEnd);
+    const std::optional<PagePosition> to = page.find("&e=", linkStart, resultEnd);
+    if (!from || !to || *to < *from) return;
+    address = page.field(*from, *to);
   }
-  const PagePosition titleEnd = page.find("</a>", linkEnd, resultEnd);
-  if (titleEnd == 0) return;
-  const std::string_view rawTitle = page.field(linkEnd + 1, titleEnd);
+  const std::optional<PagePosition> titleEnd = page.find("</a>", *linkEnd, resultEnd);
+  if (!titleEnd) return;
+  const std::string_view rawTitle = page.field(*linkEnd + 1, *titleEnd);
 
   results.linkStarts.push_back(linkStart);
   results.rawTitles.emplace_back(rawTitle);
@@ -41,18 +41,14 @@ std::string cameSoFar(const PageReader& page) {
   constexpr std::string_view kStart = "</b>, <i>";
   constexpr std::string_view kEnd = "</i> so far";
   constexpr PagePosition kLongest = 32;
-  const auto length = [](std::string_view anchor) {
-    return static_cast<PagePosition>(anchor.size());
-  };
-  const PagePosition about = page.find(kAbout);
-  if (about == 0) return {};
-  const PagePosition countEnd = page.find("</b>", about + length(kAbout));
-  if (countEnd == 0 || page.find(kStart, countEnd, countEnd + length(kStart) + 1) != countEnd)
-    return {};
-  const PagePosition from = countEnd + length(kStart);
-  const PagePosition to = page.find(kEnd, from, from + kLongest + length(kEnd));
-  if (to == 0 || to == from) return {};
-  const std::string_view number = page.field(from, to);
+  const std::optional<PagePosition> about = page.find(kAbout);
+  if (!about) return {};
+  const std::optional<PagePosition> countEnd = page.find("</b>", *about + kAbout.size());
+  if (!countEnd || page.find(kStart, *countEnd, *countEnd + kStart.size()) != countEnd) return {};
+  const PagePosition from = *countEnd + kStart.size();
+  const std::optional<PagePosition> to = page.find(kEnd, from, from + kLongest + kEnd.size());
+  if (!to || *to == from) return {};
+  const std::string_view number = page.field(from, *to);
   if (number.find_first_not_of("0123456789,") != std::string_view::npos) return {};
   return std::string(number);
 }
@@ -65,17 +61,16 @@ WebResults parseWebResults(std::string_view pageText) {
   results.changed = true;
 
   const PageReader page(pageText);
-  PagePosition resultStart = page.find(kResultStart);
-  if (resultStart == 0) {
+  std::optional<PagePosition> resultStart = page.find(kResultStart);
+  if (!resultStart) {
     results.foundCount = kNoFoundCount;
     results.searchTime = kNoSearchTime;
     results.showNoSiteFound = true;
     return results;
   }
-  while (resultStart != 0 && results.rows.size() < static_cast<std::size_t>(kMostRowsPerPage)) {
-    const PagePosition next = page.find(kResultStart, resultStart + 1);
-    const PagePosition resultEnd = next != 0 ? next : page.length() + 1;
-    readResult(page, resultStart + kLinkTargetOffset, resultEnd, results);
+  while (resultStart && results.rows.size() < static_cast<std::size_t>(kMostRowsPerPage)) {
+    const std::optional<PagePosition> next = page.find(kResultStart, *resultStart + 1);
+    readResult(page, *resultStart + kLinkTargetOffset, next.value_or(page.length()), results);
     resultStart = next;
   }
 

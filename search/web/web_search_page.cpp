@@ -13,21 +13,27 @@ namespace netskim {
 namespace {
 
 const KeywordSearchPage::Descriptor kWebTab = {
-    {"Search The Internet", "STI", "NetSock", "STITimer", 10},
-    {"Label1", "Keyword/s:", {120, 480, 855, 255}, "Text1", {960, 480, 1935, 285}, "Command1",
-     "&Search ", {3000, 480, 1215, 375}},
-    {{"Label2", "Pages Found:", {5640, 240, 1095, 255}, "Label3", "0", {6840, 240, 1815, 255}},
-     {"Label4", "Search Speed:", {5640, 600, 1095, 255}, "Label5", kNoSearchTime.data(),
-      {6840, 600, 1815, 255}}},
-    KeywordSearchPage::ListLayout{"ListView1",
-                                  {QStringLiteral("Website Address"),
-                                   QStringLiteral("Short Description")},
-                                  {2540, 2540},
-                                  {45, 960, 8655, 3300}},
-    std::nullopt,
-    {"Slider1", {1200, 4320, 6135, 255}, SliderTip::ShowsPage},
-    &Endpoints::webSearchHost,
-    KeywordSearchPage::PageLimitAtSearch::Forgotten,
+    .traits = {.caption = "Search The Internet", .pageName = "STI", .socketName = "NetSock",
+               .timerName = "STITimer", .timerInterval = 10},
+    .keywordRow = {.labelName = "Label1", .labelText = "Keyword/s:",
+                   .labelBox = {120, 480, 855, 255}, .entryName = "Text1",
+                   .entryBox = {960, 480, 1935, 285}, .buttonName = "Command1",
+                   .buttonCaption = "&Search ", .buttonBox = {3000, 480, 1215, 375}},
+    .figures = {{.captionName = "Label2", .caption = "Pages Found:",
+                 .captionBox = {5640, 240, 1095, 255}, .figureName = "Label3", .blank = "0",
+                 .figureBox = {6840, 240, 1815, 255}},
+                {.captionName = "Label4", .caption = "Search Speed:",
+                 .captionBox = {5640, 600, 1095, 255}, .figureName = "Label5",
+                 .blank = kNoSearchTime.data(), .figureBox = {6840, 600, 1815, 255}}},
+    .list = KeywordSearchPage::ListLayout{
+        .name = "ListView1",
+        .columns = {QStringLiteral("Website Address"), QStringLiteral("Short Description")},
+        .columnWidths = {2540, 2540},
+        .box = {45, 960, 8655, 3300}},
+    .viewer = std::nullopt,
+    .slider = {.name = "Slider1", .box = {1200, 4320, 6135, 255}, .tip = SliderTip::ShowsPage},
+    .site = &Endpoints::webSearchHost,
+    .pageLimitAtSearch = KeywordSearchPage::PageLimitAtSearch::Forgotten,
 };
 
 }  // namespace

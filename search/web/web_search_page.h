@@ -19,7 +19,7 @@ namespace netskim {
 //   WebNotes                 what the search instance says, above the list while it says
 //                            something (web_notes_strip.h)
 // and what it keeps:
-//   the body (Text2)         the last result page; its change shows the page
+//   body() (Text2)           the last result page, shown once as it arrives
 //   pageLimit() (Text3)      the number of result pages the found count gave; a new search
 //                            forgets it, and without one the request asks for a first page
 //   results_ (List1 to 4)    the shown page's rows: where each link begins, each raw title

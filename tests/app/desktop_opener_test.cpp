@@ -31,7 +31,7 @@ exit 3)"));
     t.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
     t.window->tabStrip->tabs()->setCurrentIndex(4);
-    t.page->bodyBox().set(fixtures::fileResultsPage(fixtures::ftpFiles(2), {}));
+    t.page->receiveBody(fixtures::fileResultsPage(fixtures::ftpFiles(2), {}));
     auto* list = named<QTreeWidget>(t.page, "ListView4");
 
     doubleClickRow(list, 1);

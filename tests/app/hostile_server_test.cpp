@@ -110,7 +110,7 @@ void expectSearchingAgain(TestWindow& t, const Tab& tab) {
   t.messages.shown.clear();
   t.server.queue(Reply::ok(kGoodBody));
   searchAndWait(t, tab);
-  QCOMPARE(QByteArray::fromStdString(pageOf(t, tab)->bodyBox().text()), kGoodBody);
+  QCOMPARE(QByteArray::fromStdString(pageOf(t, tab)->body()), kGoodBody);
   QVERIFY(noErrorShown(t));
 }
 
@@ -200,12 +200,12 @@ class HostileServerTest : public QObject {
     t.server.queue(reply);
     searchAndWait(t, driven);
     if (error.isEmpty()) {
-      QCOMPARE(QByteArray::fromStdString(page->bodyBox().text()), body);
+      QCOMPARE(QByteArray::fromStdString(page->body()), body);
       QVERIFY(noErrorShown(t));
     } else {
       QCOMPARE(t.messages.texts(), QStringList({error}));
       QCOMPARE(t.messages.shown.first().title, QStringLiteral("Error"));
-      QCOMPARE(page->bodyBox().text(), std::string());
+      QCOMPARE(page->body(), std::string());
     }
     expectSearchingAgain(t, driven);
   }
@@ -242,7 +242,7 @@ class HostileServerTest : public QObject {
     QTest::keyClick(box, Qt::Key_Escape);
     QVERIFY(atRest(page));
     QCOMPARE(t.messages.texts(), QStringList({"User cancel the operation"}));
-    QCOMPARE(page->bodyBox().text(), std::string());
+    QCOMPARE(page->body(), std::string());
     expectSearchingAgain(t, driven);
   }
 
@@ -276,8 +276,8 @@ class HostileServerTest : public QObject {
     // server does now reaches no tab.
     QVERIFY(waitUntil([&] { return t.server.openConnections() == 0; }));
     t.server.closeHeld();
-    QCOMPARE(pageOf(t, other)->bodyBox().text(), std::string("the other tabs page"));
-    QCOMPARE(page->bodyBox().text(), std::string());
+    QCOMPARE(pageOf(t, other)->body(), std::string("the other tabs page"));
+    QCOMPARE(page->body(), std::string());
     QVERIFY(atRest(page));
     QVERIFY(noErrorShown(t));
     expectSearchingAgain(t, driven);

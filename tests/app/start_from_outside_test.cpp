@@ -31,32 +31,30 @@ bool isPage(SearchPage* page) {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(StartTab)
-
 class StartFromOutsideTest : public QObject {
   Q_OBJECT
 
  private slots:
   void searchesTheWordsOnTheTabNamed_data() {
-    QTest::addColumn<StartTab>("tab");
+    QTest::addColumn<QString>("tab");
     QTest::addColumn<void*>("isTab");
     QTest::addColumn<QString>("keywordBox");
-    QTest::newRow("web") << StartTab::Web << reinterpret_cast<void*>(&isPage<WebSearchPage>)
+    QTest::newRow("web") << "web" << reinterpret_cast<void*>(&isPage<WebSearchPage>)
                          << "Text1";
-    QTest::newRow("images") << StartTab::Images
+    QTest::newRow("images") << "images"
                             << reinterpret_cast<void*>(&isPage<ImageSearchPage>) << "Text7";
-    QTest::newRow("downloads") << StartTab::Downloads
+    QTest::newRow("downloads") << "downloads"
                                << reinterpret_cast<void*>(&isPage<DownloadSearchPage>) << "Text10";
-    QTest::newRow("files") << StartTab::Files
+    QTest::newRow("files") << "files"
                            << reinterpret_cast<void*>(&isPage<FileSearchPage>) << "Text11";
   }
 
   void searchesTheWordsOnTheTabNamed() {
-    QFETCH(StartTab, tab);
+    QFETCH(QString, tab);
     QFETCH(void*, isTab);
     QFETCH(QString, keywordBox);
     TestWindow t;
-    t.window->startWith({.tab = tab, .words = "red fox"});
+    t.window->startWith({.tab = tab.toStdString(), .words = {"red", "fox"}});
     QVERIFY(reinterpret_cast<bool (*)(SearchPage*)>(isTab)(inFront(t)));
     QCOMPARE(named<QLineEdit>(inFront(t), keywordBox.toLatin1().constData())->text(),
              QStringLiteral("red fox"));
@@ -67,7 +65,7 @@ class StartFromOutsideTest : public QObject {
 
   void checksThePageAtTheAddressForTheWords() {
     TestWindow t;
-    t.window->startWith({.tab = StartTab::Page, .address = "localhost/news.html", .words = "fox"});
+    t.window->startWith({.tab = "page", .words = {"localhost/news.html", "fox"}});
     QVERIFY(isPage<PageCheckPage>(inFront(t)));
     QVERIFY(t.server.waitForRequests(1));
     QVERIFY2(t.server.requests()[0].startsWith("GET /news.html HTTP/1.1\r\n"),
@@ -78,12 +76,12 @@ class StartFromOutsideTest : public QObject {
   void withoutWordsOnlyBringsTheTabToTheFront() {
     TestWindow t;
     t.window->show();
-    t.window->startWith({.tab = StartTab::Downloads});
+    t.window->startWith({.tab = "downloads"});
     QVERIFY(isPage<DownloadSearchPage>(inFront(t)));
     QCOMPARE(t.window->focusWidget(), named<QLineEdit>(inFront(t), "Text10"));
-    t.window->startWith({.tab = StartTab::Page, .address = "localhost/news.html"});
+    t.window->startWith({.tab = "page", .words = {"localhost/news.html"}});
     QCOMPARE(t.window->focusWidget(), named<QLineEdit>(inFront(t), "Text5"));
-    t.window->startWith({.tab = StartTab::Page});
+    t.window->startWith({.tab = "page"});
     QCOMPARE(t.window->focusWidget(), named<QLineEdit>(inFront(t), "Text4"));
     QCOMPARE(t.server.connections(), 0);
     QVERIFY(t.messages.shown.isEmpty());

@@ -69,7 +69,7 @@ class StopTest : public QObject {
     MainWindow& w = *t.window;
     WebSearchPage& web = t.page<WebSearchPage>();
     showTab(w, 0);
-    web.bodyBox().set("<p><a href=http://a.test/>A</a> of about <b>42</b> in <b>0.1</b>");
+    web.receiveBody("<p><a href=http://a.test/>A</a> of about <b>42</b> in <b>0.1</b>");
     QCOMPARE(named<QTreeWidget>(&web, "ListView1")->topLevelItemCount(), 1);
     named<QLabel>(&web, "Label3")->setText("42");
     startRunning(t, &web);
@@ -81,7 +81,7 @@ class StopTest : public QObject {
     QCOMPARE(t.messages.shown.first().title, QStringLiteral("Netskim"));
     QCOMPARE(t.messages.shown.first().text, QStringLiteral("User cancel the operation"));
     expectStopped(t, &web);
-    QCOMPARE(web.bodyBox().text(), std::string());
+    QCOMPARE(web.body(), std::string());
     QCOMPARE(named<QTreeWidget>(&web, "ListView1")->topLevelItemCount(), 0);
     // The count and what had arrived stay as they were.
     QCOMPARE(named<QLabel>(&web, "Label3")->text(), QStringLiteral("42"));
@@ -166,7 +166,7 @@ class StopTest : public QObject {
     w.stopAction->trigger();
     t.page<FileSearchPage>().startExchange("127.0.0.1");
     QVERIFY(
-        waitUntil([&] { return t.page<FileSearchPage>().bodyBox().text() == "<html></html>"; }));
+        waitUntil([&] { return t.page<FileSearchPage>().body() == "<html></html>"; }));
   }
 };
 

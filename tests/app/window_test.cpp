@@ -2,6 +2,7 @@
 // tab switching, keys and menu commands.
 #include "app/main_window.h"
 #include "app/tab_strip.h"
+#include "app/tabs.h"
 #include "named.h"
 #include "search/downloads/download_search_page.h"
 #include "search/files/file_search_page.h"
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
@@ -59,12 +61,16 @@ class WindowTest : public QObject {
     QCOMPARE(w.outerWidthTwips(), 9120.0);
     QCOMPARE(w.outerHeightTwips(), 6510.0);
 
+    // The caption of each tab of the list, by the name the list gives it.
+    const QMap<QString, QString> captions = {{"web", "Search The Internet"},
+                                             {"page check", "Specific Page Search"},
+                                             {"image", "Image Search"},
+                                             {"download", "Search For Downloads"},
+                                             {"file", "Specific File Search"}};
     QTabBar* tabs = w.tabStrip->tabs();
-    QCOMPARE(tabs->count(), 5);
-    const QStringList captions = {"Search The Internet", "Specific Page Search", "Image Search",
-                                  "Search For Downloads", "Specific File Search"};
-    for (int i = 0; i < 5; ++i) {
-      QCOMPARE(tabs->tabText(i), captions[i]);
+    QCOMPARE(tabs->count(), static_cast<int>(windowTabs().size()));
+    for (int i = 0; i < tabs->count(); ++i) {
+      QCOMPARE(tabs->tabText(i), captions.value(windowTabs()[std::size_t(i)].name));
       QCOMPARE(tabs->tabData(i).toString(), QString::number(i + 1));
     }
     QCOMPARE(tabs->currentIndex(), 0);
@@ -300,7 +306,7 @@ class WindowTest : public QObject {
     // The blank page is written at start; the viewer waits for its tab.
     QVERIFY(!readFile(t.directory.path() + "/blank.html").isEmpty());
     QCOMPARE(t.viewersMade, 0);
-    w.tabStrip->tabs()->setCurrentIndex(2);
+    w.tabStrip->tabs()->setCurrentIndex(t.tabOf<ImageSearchPage>());
     // First the tab, which says in the gallery's place that the viewer is on its way, on the
     // page's white; the viewer once that has been painted.
     QWidget* place = w.findChild<QWidget*>("IMGViewer");
@@ -324,7 +330,7 @@ class WindowTest : public QObject {
 
     // Brought to the front again, the tab keeps its viewer.
     w.tabStrip->tabs()->setCurrentIndex(0);
-    w.tabStrip->tabs()->setCurrentIndex(2);
+    w.tabStrip->tabs()->setCurrentIndex(t.tabOf<ImageSearchPage>());
     QCOMPARE(t.viewersMade, 1);
   }
 
@@ -378,17 +384,18 @@ class WindowTest : public QObject {
   void switchesPagesByTabTag() {
     TestWindow t;
     MainWindow& w = *t.window;
-    w.tabStrip->tabs()->setCurrentIndex(2);
+    w.tabStrip->tabs()->setCurrentIndex(t.tabOf<ImageSearchPage>());
     QVERIFY(!t.page<ImageSearchPage>().isHidden());
     QVERIFY(t.page<WebSearchPage>().isHidden());
     // Selecting the tab in front again leaves its page shown.
-    w.tabStrip->tabs()->setCurrentIndex(2);
+    w.tabStrip->tabs()->setCurrentIndex(t.tabOf<ImageSearchPage>());
     QVERIFY(!t.page<ImageSearchPage>().isHidden());
     // A tag that is not a page number changes nothing.
-    w.showPageOfTag("7");
+    w.showPageOfTag(QString::number(windowTabs().size() + 1));
+    w.showPageOfTag("0");
     w.showPageOfTag("x");
     QVERIFY(!t.page<ImageSearchPage>().isHidden());
-    w.tabStrip->tabs()->setCurrentIndex(4);
+    w.tabStrip->tabs()->setCurrentIndex(t.tabOf<FileSearchPage>());
     QVERIFY(!t.page<FileSearchPage>().isHidden());
     QVERIFY(t.page<ImageSearchPage>().isHidden());
   }
@@ -416,7 +423,7 @@ class WindowTest : public QObject {
     TestWindow t;
     MainWindow& w = *t.window;
     w.show();
-    w.tabStrip->tabs()->setCurrentIndex(1);
+    w.tabStrip->tabs()->setCurrentIndex(t.tabOf<PageCheckPage>());
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();
     named<QLineEdit>(&t.page<PageCheckPage>(), "Text4")->setFocus();
@@ -429,12 +436,14 @@ class WindowTest : public QObject {
 
   void everyEditEnablesItsSearchButton() {
     TestWindow t;
-    const auto& sps = t.page<PageCheckPage>();
+    const auto& pageCheck = t.page<PageCheckPage>();
     const struct { QLineEdit* box; QPushButton* button;
     } pairs[] = {{named<QLineEdit>(&t.page<WebSearchPage>(), "Text1"),
                   named<QPushButton>(&t.page<WebSearchPage>(), "Command1")},
-                 {named<QLineEdit>(&sps, "Text4"), named<QPushButton>(&sps, "Command2")},
-                 {named<QLineEdit>(&sps, "Text5"), named<QPushButton>(&sps, "Command2")},
+                 {named<QLineEdit>(&pageCheck, "Text4"),
+                  named<QPushButton>(&pageCheck, "Command2")},
+                 {named<QLineEdit>(&pageCheck, "Text5"),
+                  named<QPushButton>(&pageCheck, "Command2")},
                  {named<QLineEdit>(&t.page<ImageSearchPage>(), "Text7"),
                   named<QPushButton>(&t.page<ImageSearchPage>(), "Command3")},
                  {named<QLineEdit>(&t.page<DownloadSearchPage>(), "Text10"),

@@ -23,10 +23,9 @@ struct Failure {
   QString description;
 };
 
-// Answers with a fixed path and records everything the exchange reports.
+// Records everything the exchange reports.
 class RecordingListener : public ExchangeListener {
  public:
-  std::string requestPath(bool) override { return "/fixed?q=a+b"; }
   void exchangeActivity(const QString& text) override {
     if (activity.isEmpty() || activity.last() != text) activity << text;
   }
@@ -46,6 +45,9 @@ class RecordingListener : public ExchangeListener {
   std::function<void()> whileReporting;
 };
 
+// The request every exchange here sends.
+std::string fixedPath(bool) { return "/fixed?q=a+b"; }
+
 // One exchange of the given framing and its listener.
 struct Exchange {
   explicit Exchange(ExchangeFraming framing = {}) : exchange("NetSock", framing, listener) {}
@@ -54,7 +56,7 @@ struct Exchange {
   bool run(LoopbackServer& server, const std::string& host = "127.0.0.1", bool viaProxy = false) {
     ProxyRoute route;
     if (viaProxy) route = {"on", "127.0.0.1", server.port()};
-    exchange.start(route, ExchangeTarget::site(host, server.port()));
+    exchange.start(route, ExchangeTarget::site(host, server.port()), fixedPath);
     return waitUntil([&] { return ended(); });
   }
   bool ended() const { return listener.body || listener.failure; }
@@ -114,7 +116,7 @@ class HttpExchangeTest : public QObject {
     LoopbackServer server;
     Exchange e;
     e.exchange.start({"OFF", "127.0.0.1", server.port()},
-                     ExchangeTarget::site("www.site.test", 1));
+                     ExchangeTarget::site("www.site.test", 1), fixedPath);
     QVERIFY(waitUntil([&] { return e.ended(); }));
     QVERIFY(server.requests().value(0).startsWith("GET http://www.site.test/fixed?q=a+b HTTP/1.1"));
   }
@@ -220,7 +222,7 @@ class HttpExchangeTest : public QObject {
     Exchange e;
     const quint16 port = portZero ? 0 : closedPort();
     e.exchange.start({switchText.toStdString(), "127.0.0.1", port},
-                     ExchangeTarget::site("127.0.0.1", port));
+                     ExchangeTarget::site("127.0.0.1", port), fixedPath);
     QVERIFY(waitUntil([&] { return e.ended(); }));
     QVERIFY(!e.listener.body);
     QVERIFY(e.listener.failure);
@@ -239,7 +241,7 @@ class HttpExchangeTest : public QObject {
                               .host = "127.0.0.1",
                               .port = 0,
                               .unusable = "The proxy port 70000 in Netskim.ini is not a port"};
-    e.exchange.start(unusable, ExchangeTarget::site("www.site.test", 80));
+    e.exchange.start(unusable, ExchangeTarget::site("www.site.test", 80), fixedPath);
     QVERIFY(!e.ended());
     QVERIFY(waitUntil([&] { return e.ended(); }));
     QCOMPARE(e.listener.failure->number, int(QAbstractSocket::ProxyConnectionRefusedError));
@@ -249,7 +251,7 @@ class HttpExchangeTest : public QObject {
     QCOMPARE(proxy.connections(), 0);
 
     Exchange again;
-    again.exchange.start(unusable, ExchangeTarget::site("www.site.test", 80));
+    again.exchange.start(unusable, ExchangeTarget::site("www.site.test", 80), fixedPath);
     QVERIFY(again.run(proxy, "www.site.test", true));
     QVERIFY2(!again.listener.failure, qPrintable(again.listener.failure->description));
     QVERIFY(again.listener.body);
@@ -275,7 +277,7 @@ class HttpExchangeTest : public QObject {
     int stateDuringReport = -1;
     e.listener.whileReporting = [&] { stateDuringReport = e.exchange.stateCode(); };
     // A name the resolver refuses at once: no lookup leaves the machine.
-    e.exchange.start({}, ExchangeTarget::site("no such host", 80));
+    e.exchange.start({}, ExchangeTarget::site("no such host", 80), fixedPath);
     QVERIFY(waitUntil([&] { return e.ended(); }));
     QVERIFY(e.listener.failure);
     QCOMPARE(e.listener.failure->number, int(QAbstractSocket::HostNotFoundError));
@@ -292,7 +294,7 @@ class HttpExchangeTest : public QObject {
     server.queue(flood);
     Exchange e;
     e.exchange.setResponseCap(1 << 20);
-    e.exchange.start({}, ExchangeTarget::site("127.0.0.1", server.port()));
+    e.exchange.start({}, ExchangeTarget::site("127.0.0.1", server.port()), fixedPath);
     QVERIFY(waitUntil([&] { return e.ended(); }, 20000));
     QVERIFY(!e.listener.body);
     QVERIFY(e.listener.failure);
@@ -309,7 +311,7 @@ class HttpExchangeTest : public QObject {
     held.closeAfter = false;
     server.queue(held);
     Exchange e;
-    e.exchange.start({}, ExchangeTarget::site("127.0.0.1", server.port()));
+    e.exchange.start({}, ExchangeTarget::site("127.0.0.1", server.port()), fixedPath);
     QVERIFY(waitUntil([&] { return !e.exchange.responseBuffer().empty(); }));
     e.exchange.close();
     // The server sees the connection end: the exchange's socket is gone, and nothing the
@@ -332,7 +334,7 @@ class HttpExchangeTest : public QObject {
     server.queue(Reply::ok("<fast/>"));
     Exchange first;
     Exchange second;
-    first.exchange.start({}, ExchangeTarget::site("127.0.0.1", server.port()));
+    first.exchange.start({}, ExchangeTarget::site("127.0.0.1", server.port()), fixedPath);
     QVERIFY(server.waitForRequests(1));
     QVERIFY(second.run(server));
     QVERIFY(second.listener.body);
@@ -417,7 +419,7 @@ class HttpExchangeTest : public QObject {
     Exchange e({HeaderStyle::PageCheck, false});
     e.exchange.setTrustedCertificates(TlsServer::testAuthority());
     const QByteArray hostLine = "127.0.0.1:" + QByteArray::number(tls.port());
-    e.exchange.start({}, {"127.0.0.1", tls.port(), hostLine.toStdString(), true});
+    e.exchange.start({}, {"127.0.0.1", tls.port(), hostLine.toStdString(), true}, fixedPath);
     QVERIFY(waitUntil([&] { return e.ended(); }, 10000));
     QVERIFY2(!e.listener.failure,
              qPrintable(e.listener.failure ? e.listener.failure->description : ""));
@@ -430,7 +432,8 @@ class HttpExchangeTest : public QObject {
     TlsServer proxy(TlsServer::Mode::TunnelProxy);
     Exchange e({HeaderStyle::PageCheck, false});
     e.exchange.setTrustedCertificates(TlsServer::testAuthority());
-    e.exchange.start({"on", "127.0.0.1", proxy.port()}, {"localhost", 443, "localhost", true});
+    e.exchange.start({"on", "127.0.0.1", proxy.port()}, {"localhost", 443, "localhost", true},
+        fixedPath);
     QVERIFY(waitUntil([&] { return e.ended(); }, 10000));
     QVERIFY2(!e.listener.failure,
              qPrintable(e.listener.failure ? e.listener.failure->description : ""));
@@ -448,9 +451,10 @@ class HttpExchangeTest : public QObject {
       Exchange e({HeaderStyle::PageCheck, false});
       e.exchange.setTrustedCertificates(TlsServer::testAuthority());
       if (mode == TlsServer::Mode::Direct)
-        e.exchange.start({}, {"127.0.0.1", tls.port(), "127.0.0.1", true});
+        e.exchange.start({}, {"127.0.0.1", tls.port(), "127.0.0.1", true}, fixedPath);
       else
-        e.exchange.start({"on", "127.0.0.1", tls.port()}, {"localhost", 443, "localhost", true});
+        e.exchange.start({"on", "127.0.0.1", tls.port()}, {"localhost", 443, "localhost", true},
+            fixedPath);
       QVERIFY(waitUntil([&] { return e.ended(); }, 10000));
       QVERIFY(!e.listener.body);
       QVERIFY(e.listener.failure);
@@ -466,7 +470,8 @@ class HttpExchangeTest : public QObject {
     refusal.bytes = "HTTP/1.1 403 Forbidden\r\n\r\n";
     proxy.queue(refusal);
     Exchange e({HeaderStyle::PageCheck, false});
-    e.exchange.start({"on", "127.0.0.1", proxy.port()}, {"localhost", 443, "localhost", true});
+    e.exchange.start({"on", "127.0.0.1", proxy.port()}, {"localhost", 443, "localhost", true},
+        fixedPath);
     QVERIFY(waitUntil([&] { return e.ended(); }));
     QVERIFY(e.listener.failure);
     QCOMPARE(e.listener.failure->number, int(QAbstractSocket::ProxyConnectionRefusedError));

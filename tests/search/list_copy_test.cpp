@@ -1,5 +1,6 @@
 // Ctrl+C in every result list of the real window copies the selected rows as a table.
 #include "app/tab_strip.h"
+#include "app/tabs.h"
 #include "test_main.h"
 #include "test_window.h"
 
@@ -14,25 +15,22 @@ class ListCopyTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Every tab of the list; one without a result list (the image tab) has nothing to copy.
   void ctrlCCopiesTheSelectedRows_data() {
     QTest::addColumn<int>("tab");
-    QTest::addColumn<QString>("list");
-    QTest::newRow("web") << 0 << "ListView1";
-    QTest::newRow("page check") << 1 << "ListView2";
-    QTest::newRow("download") << 3 << "ListView3";
-    QTest::newRow("file") << 4 << "ListView4";
+    for (std::size_t i = 0; i < windowTabs().size(); ++i)
+      QTest::newRow(windowTabs()[i].name) << static_cast<int>(i);
   }
 
   void ctrlCCopiesTheSelectedRows() {
     QFETCH(int, tab);
-    QFETCH(QString, list);
     TestWindow t;
+    auto* rows = t.window->pages()[std::size_t(tab)]->findChild<QTreeWidget*>();
+    if (!rows) QSKIP("the tab has no result list");
     t.window->show();
     t.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(t.window.get()));
     t.window->tabStrip->tabs()->setCurrentIndex(tab);
-    auto* rows = t.window->findChild<QTreeWidget*>(list);
-    QVERIFY(rows);
     const int columns = rows->columnCount();
     for (int r = 1; r <= 3; ++r) {
       QStringList cells;

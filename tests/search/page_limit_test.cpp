@@ -27,14 +27,14 @@ TEST_P(TenPerPage, GivesTheLimitAndTheSlider) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TenPerPage,
-    ::testing::Values(PageLimitCase{"total_9", "9", "1", false, std::nullopt},
-                      PageLimitCase{"total_10", "10", "1", false, 1},
-                      PageLimitCase{"total_11", "11", "2", true, 2},
-                      PageLimitCase{"total_20", "20", "2", true, 2},
-                      PageLimitCase{"total_25", "25", "3", true, 3},
-                      PageLimitCase{"total_80", "80", "8", true, 8},
-                      PageLimitCase{"total_85", "85", "9", true, std::nullopt},
-                      PageLimitCase{"separators", "1,234", "124", true, std::nullopt}),
+    ::testing::Values(PageLimitCase{"total_9", "9", 1, false, std::nullopt},
+                      PageLimitCase{"total_10", "10", 1, false, 1},
+                      PageLimitCase{"total_11", "11", 2, true, 2},
+                      PageLimitCase{"total_20", "20", 2, true, 2},
+                      PageLimitCase{"total_25", "25", 3, true, 3},
+                      PageLimitCase{"total_80", "80", 8, true, 8},
+                      PageLimitCase{"total_85", "85", 9, true, std::nullopt},
+                      PageLimitCase{"separators", "1,234", 124, true, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,19 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <ostream>
 
 namespace netskim {
 namespace {
 
 constexpr PagePosition kHuge = std::numeric_limits<PagePosition>::max();
-constexpr PagePosition kLowest = std::numeric_limits<PagePosition>::min();
+constexpr std::optional<PagePosition> kNone = std::nullopt;
 
 struct FindCase {
   const char* text;
   const char* anchor;
   PagePosition from;
-  PagePosition expected;
+  std::optional<PagePosition> expected;
 };
 
 std::ostream& operator<<(std::ostream& out, const FindCase& c) {
@@ -31,23 +32,23 @@ TEST_P(FindCases, GivesTheFirstOccurrenceFromTheStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FindCases,
-    ::testing::Values(FindCase{"abcabc", "bc", 1, 2},
+    ::testing::Values(FindCase{"abcabc", "bc", 0, 1},
                       // An occurrence that begins at the start itself counts.
-                      FindCase{"abcabc", "bc", 2, 2}, FindCase{"abcabc", "bc", 3, 5},
+                      FindCase{"abcabc", "bc", 1, 1}, FindCase{"abcabc", "bc", 2, 4},
                       // Only part of the anchor is left.
-                      FindCase{"abcabc", "bc", 6, 0}, FindCase{"abcabc", "x", 1, 0},
-                      FindCase{"abcabc", "bc", 7, 0}, FindCase{"abcabc", "bc", kHuge, 0},
-                      FindCase{"abcabc", "ab", 0, 1}, FindCase{"abcabc", "ca", kLowest, 3},
-                      FindCase{"", "a", 1, 0}, FindCase{"ab", "abc", 1, 0},
-                      FindCase{"ABC", "b", 1, 0}, FindCase{"abc", "", 2, 2},
-                      FindCase{"abc", "", 4, 0}, FindCase{"", "", 1, 0}));
+                      FindCase{"abcabc", "bc", 5, kNone}, FindCase{"abcabc", "x", 0, kNone},
+                      FindCase{"abcabc", "bc", 6, kNone}, FindCase{"abcabc", "bc", kHuge, kNone},
+                      FindCase{"abcabc", "ab", 0, 0}, FindCase{"abcabc", "ca", 0, 2},
+                      FindCase{"", "a", 0, kNone}, FindCase{"ab", "abc", 0, kNone},
+                      FindCase{"ABC", "b", 0, kNone}, FindCase{"abc", "", 1, 1},
+                      FindCase{"abc", "", 3, kNone}, FindCase{"", "", 0, kNone}));
 
 struct BoundedFindCase {
   const char* text;
   const char* anchor;
   PagePosition from;
   PagePosition before;
-  PagePosition expected;
+  std::optional<PagePosition> expected;
 };
 
 std::ostream& operator<<(std::ostream& out, const BoundedFindCase& c) {
@@ -64,18 +65,19 @@ TEST_P(BoundedFindCases, FindsOnlyOccurrencesEndingBeforeTheBound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BoundedFindCases,
-    ::testing::Values(BoundedFindCase{"a>b>c", ">", 1, 6, 2},
-                      BoundedFindCase{"a>b>c", ">", 1, 3, 2},
-                      BoundedFindCase{"a>b>c", ">", 1, 2, 0},
-                      BoundedFindCase{"a>b>c", ">", 3, 6, 4},
-                      // An occurrence reaching the bound is outside.
-                      BoundedFindCase{"xx</a>", "</a>", 1, 6, 0},
-                      BoundedFindCase{"xx</a>", "</a>", 1, 7, 3},
-                      BoundedFindCase{"xx</a>", "</a>", 1, kHuge, 3},
-                      BoundedFindCase{"a>b", ">", 2, 2, 0},
-                      BoundedFindCase{"a>b", ">", 3, 1, 0},
-                      BoundedFindCase{"a>b", ">", kLowest, kLowest, 0},
-                      BoundedFindCase{"a>b", ">", kLowest, kHuge, 2}));
+    ::testing::Values(BoundedFindCase{"a>b>c", ">", 0, 5, 1},
+                      BoundedFindCase{"a>b>c", ">", 0, 2, 1},
+                      BoundedFindCase{"a>b>c", ">", 0, 1, kNone},
+                      BoundedFindCase{"a>b>c", ">", 2, 5, 3},
+                      // An occurrence reaching past the bound is outside.
+                      BoundedFindCase{"xx</a>", "</a>", 0, 5, kNone},
+                      BoundedFindCase{"xx</a>", "</a>", 0, 6, 2},
+                      BoundedFindCase{"xx</a>", "</a>", 0, kHuge, 2},
+                      BoundedFindCase{"a>b", ">", 1, 1, kNone},
+                      BoundedFindCase{"a>b", ">", 2, 0, kNone},
+                      BoundedFindCase{"a>b", ">", 0, 0, kNone},
+                      BoundedFindCase{"a>b", ">", 0, kHuge, 1},
+                      BoundedFindCase{"a>b", ">", kHuge, kHuge, kNone}));
 
 struct FieldCase {
   const char* text;
@@ -97,21 +99,27 @@ TEST_P(FieldCases, CutsBetweenClampedPositions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FieldCases,
-    ::testing::Values(FieldCase{"abcdef", 2, 4, "bc"}, FieldCase{"abcdef", 1, 7, "abcdef"},
-                      FieldCase{"abcdef", 3, 3, ""},
+    ::testing::Values(FieldCase{"abcdef", 1, 3, "bc"}, FieldCase{"abcdef", 0, 6, "abcdef"},
+                      FieldCase{"abcdef", 2, 2, ""},
                       // An end before the start gives the empty text.
-                      FieldCase{"abcdef", 4, 2, ""}, FieldCase{"abcdef", 0, 3, "ab"},
-                      FieldCase{"abcdef", -10, 3, "ab"}, FieldCase{"abcdef", 5, 100, "ef"},
-                      FieldCase{"abcdef", 7, 9, ""}, FieldCase{"abcdef", 100, 200, ""},
-                      FieldCase{"abcdef", 3, -1, ""}, FieldCase{"", 1, 1, ""},
-                      FieldCase{"", kLowest, kHuge, ""},
-                      FieldCase{"abcdef", kLowest, kHuge, "abcdef"}));
+                      FieldCase{"abcdef", 3, 1, ""}, FieldCase{"abcdef", 0, 2, "ab"},
+                      FieldCase{"abcdef", 4, 99, "ef"}, FieldCase{"abcdef", 6, 8, ""},
+                      FieldCase{"abcdef", 99, 199, ""}, FieldCase{"abcdef", 2, 0, ""},
+                      FieldCase{"", 0, 0, ""}, FieldCase{"", 0, kHuge, ""},
+                      FieldCase{"abcdef", 0, kHuge, "abcdef"},
+                      FieldCase{"abcdef", kHuge, kHuge, ""}));
 
 TEST(PageReader, FieldsAreViewsOfThePage) {
   const std::string_view page = "<p><a href=x>";
-  const std::string_view field = PageReader(page).field(12, 13);
+  const std::string_view field = PageReader(page).field(11, 12);
   EXPECT_EQ(field, "x");
   EXPECT_EQ(field.data(), page.data() + 11);
+}
+
+TEST(PageReader, StepsBackNoFurtherThanThePageStart) {
+  EXPECT_EQ(backFrom(15, 10), 5u);
+  EXPECT_EQ(backFrom(10, 10), 0u);
+  EXPECT_EQ(backFrom(3, 10), 0u);
 }
 
 }  // namespace

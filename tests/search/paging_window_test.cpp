@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <ostream>
 
 namespace netskim {
@@ -17,12 +18,13 @@ constexpr int kMostInt = std::numeric_limits<int>::max();
 
 struct Case {
   PagingWindow before;
-  const char* pageLimit;
+  std::optional<int> pageLimit;
   PagingWindow expected;
 };
 
 std::ostream& operator<<(std::ostream& out, const Case& c) {
-  return out << c.before << " with page limit \"" << c.pageLimit << '"';
+  out << c.before << " with page limit ";
+  return c.pageLimit ? out << *c.pageLimit : out << "none";
 }
 
 class MoveCases : public ::testing::TestWithParam<Case> {};
@@ -34,30 +36,29 @@ TEST_P(MoveCases, GivesTheNewWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     PageLimit100, MoveCases,
-    ::testing::Values(Case{{1, 10, 10}, "100", {10, 19, 10}},
-                      Case{{10, 19, 19}, "100", {19, 28, 19}},
-                      Case{{82, 91, 91}, "100", {91, 100, 91}},
-                      Case{{91, 100, 100}, "100", {91, 100, 100}},
+    ::testing::Values(Case{{1, 10, 10}, 100, {10, 19, 10}},
+                      Case{{10, 19, 19}, 100, {19, 28, 19}},
+                      Case{{82, 91, 91}, 100, {91, 100, 91}},
+                      Case{{91, 100, 100}, 100, {91, 100, 100}},
                       // Below the maximum the window stays.
-                      Case{{1, 10, 5}, "100", {1, 10, 5}}, Case{{10, 19, 10}, "100", {10, 19, 10}}));
+                      Case{{1, 10, 5}, 100, {1, 10, 5}}, Case{{10, 19, 10}, 100, {10, 19, 10}}));
 
 INSTANTIATE_TEST_SUITE_P(
     ShortSearches, MoveCases,
-    ::testing::Values(Case{{82, 91, 91}, "95", {82, 95, 91}}, Case{{1, 10, 10}, "10", {1, 10, 10}},
-                      Case{{1, 10, 10}, "11", {1, 11, 10}}, Case{{1, 10, 10}, "18", {1, 18, 10}},
+    ::testing::Values(Case{{82, 91, 91}, 95, {82, 95, 91}}, Case{{1, 10, 10}, 10, {1, 10, 10}},
+                      Case{{1, 10, 10}, 11, {1, 11, 10}}, Case{{1, 10, 10}, 18, {1, 18, 10}},
                       // 19 is not below 10 + 9: the window moves on.
-                      Case{{1, 10, 10}, "19", {10, 19, 10}}));
+                      Case{{1, 10, 10}, 19, {10, 19, 10}}));
 
 INSTANTIATE_TEST_SUITE_P(
     OddPageLimits, MoveCases,
-    ::testing::Values(Case{{1, 10, 10}, "", {1, 10, 10}}, Case{{1, 10, 10}, "abc", {1, 10, 10}},
-                      Case{{1, 10, 10}, "12a", {1, 10, 10}}, Case{{1, 10, 10}, " 12", {1, 10, 10}},
-                      Case{{1, 10, 10}, "-5", {1, 10, 10}}, Case{{1, 10, 10}, "0", {1, 10, 10}},
-                      Case{{1, 10, 10}, "99999999999999999999", {10, 19, 10}},
-                      Case{{kMostInt - 9, kMostInt, kMostInt}, "99999999999999999999",
+    ::testing::Values(Case{{1, 10, 10}, std::nullopt, {1, 10, 10}},
+                      Case{{1, 10, 10}, -5, {1, 10, 10}}, Case{{1, 10, 10}, 0, {1, 10, 10}},
+                      Case{{1, 10, 10}, kMostInt, {10, 19, 10}},
+                      Case{{kMostInt - 9, kMostInt, kMostInt}, kMostInt,
                            {kMostInt - 9, kMostInt, kMostInt}},
                       // A page limit that shrank below the page shown pulls the slider down.
-                      Case{{1, 10, 10}, "5", {1, 5, 5}}, Case{{10, 19, 19}, "5", {5, 5, 5}}));
+                      Case{{1, 10, 10}, 5, {1, 5, 5}}, Case{{10, 19, 19}, 5, {5, 5, 5}}));
 
 }  // namespace
 }  // namespace netskim

@@ -101,7 +101,7 @@ class SearchPageTest : public QObject {
       const QByteArray body = "the page of " + page->objectName().toLatin1();
       t.server.queue(Reply::ok(body));
       runExchange(page);
-      QCOMPARE(QByteArray::fromStdString(page->bodyBox().text()), body);
+      QCOMPARE(QByteArray::fromStdString(page->body()), body);
       expectIdle(t, page);
       QCOMPARE(t.window->statusPanels->activity(), QString());
     }
@@ -123,7 +123,7 @@ class SearchPageTest : public QObject {
     QVERIFY(waitUntil([&] { return !page->statusTimer().isActive(); }));
     QCOMPARE(status->connectionState(), QStringLiteral("Closed"));
     QCOMPARE(status->activity(), QString());
-    QCOMPARE(page->bodyBox().text(), std::string("some"));
+    QCOMPARE(page->body(), std::string("some"));
   }
 
   void anErrorIsReportedAndKeepsTheLastActivity() {
@@ -152,7 +152,7 @@ class SearchPageTest : public QObject {
                            .arg(closedPort));
     expectIdle(t, page);
     QCOMPARE(t.window->statusPanels->activity(), QStringLiteral("Connected"));
-    QCOMPARE(page->bodyBox().text(), std::string());
+    QCOMPARE(page->body(), std::string());
   }
 
   void theLinkSocketWritesNoStatusText() {

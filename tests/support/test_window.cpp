@@ -13,12 +13,17 @@ namespace netskim::test {
 
 TestWindow::TestWindow(bool realViewer) : realViewer_(realViewer) {
   pointAtLoopback(endpoints, server.port());
-  window = std::make_unique<MainWindow>(services());
+  window = std::make_unique<MainWindow>(services(), tabs_);
+}
+
+TestWindow::TestWindow(TabList tabs) : tabs_(std::move(tabs)) {
+  pointAtLoopback(endpoints, server.port());
+  window = std::make_unique<MainWindow>(services(), tabs_);
 }
 
 void TestWindow::restart() {
   window.reset();
-  window = std::make_unique<MainWindow>(services());
+  window = std::make_unique<MainWindow>(services(), tabs_);
 }
 
 Services TestWindow::services() {

@@ -19,6 +19,8 @@ namespace netskim::test {
 // host pointed at a loopback server.
 struct TestWindow {
   explicit TestWindow(bool realViewer = false);
+  // The window with these tabs in the program's own stead.
+  explicit TestWindow(TabList tabs);
 
   // Closes the window and starts it again with the same directory, as a new start of the
   // program would.
@@ -38,6 +40,11 @@ struct TestWindow {
   // Shows the window with the page's tab in front, as a user's click on its tab does: true once
   // the window is on the screen.
   [[nodiscard]] bool showTab(const SearchPage& page);
+  // Where the page of the given class stands in the tab list, counted from 0.
+  template <typename Page>
+  int tabOf() const {
+    return tabOf(page<Page>());
+  }
   // The image tab's fake viewer; none before the tab was first shown.
   FakeHtmlViewer* viewer() const;
   // Shows the window with the image tab in front, as a user's click on its tab does, and
@@ -70,7 +77,8 @@ struct TestWindow {
 
  private:
   Services services();
-  bool realViewer_;
+  bool realViewer_ = false;
+  TabList tabs_ = windowTabs();
 };
 
 }  // namespace netskim::test

@@ -73,7 +73,7 @@ TEST_P(DownloadPageLimits, FollowTheFoundCount) {
   const cases::PageLimitCase& c = GetParam();
   const DownloadResults results = parseDownloadResults(cataloguePage({programs(2), c.count}));
   EXPECT_EQ(results.foundCount, c.count);
-  if (c.pageLimit.empty()) {
+  if (c.pages == 0) {
     EXPECT_FALSE(results.pageLimit);
   } else {
     ASSERT_TRUE(results.pageLimit);
@@ -82,21 +82,21 @@ TEST_P(DownloadPageLimits, FollowTheFoundCount) {
   EXPECT_EQ(results.rows.size(), 2u);
 }
 
-// An empty page limit: neither the page limit nor the slider is touched.
+// Pages 0: no page limit, and neither it nor the slider is touched.
 INSTANTIATE_TEST_SUITE_P(
     Table, DownloadPageLimits,
-    ::testing::Values(cases::PageLimitCase{"one_page", "25", "", false, std::nullopt},
-                      cases::PageLimitCase{"just_over", "26", "1", true, 1},
-                      cases::PageLimitCase{"rounded_down", "37", "1", true, 1},
-                      cases::PageLimitCase{"rounded_up", "38", "2", true, 2},
-                      cases::PageLimitCase{"nine_pages", "224", "9", true, 9},
-                      cases::PageLimitCase{"far", "225", "13", true, std::nullopt},
-                      cases::PageLimitCase{"thousands", "1,000", "13", true, std::nullopt},
-                      cases::PageLimitCase{"blanks_around", " 100 ", "4", true, 4},
-                      cases::PageLimitCase{"huge", "99999999999999999999", "13", true,
+    ::testing::Values(cases::PageLimitCase{"one_page", "25", 0, false, std::nullopt},
+                      cases::PageLimitCase{"just_over", "26", 1, true, 1},
+                      cases::PageLimitCase{"rounded_down", "37", 1, true, 1},
+                      cases::PageLimitCase{"rounded_up", "38", 2, true, 2},
+                      cases::PageLimitCase{"nine_pages", "224", 9, true, 9},
+                      cases::PageLimitCase{"far", "225", 13, true, std::nullopt},
+                      cases::PageLimitCase{"thousands", "1,000", 13, true, std::nullopt},
+                      cases::PageLimitCase{"blanks_around", " 100 ", 4, true, 4},
+                      cases::PageLimitCase{"huge", "99999999999999999999", 13, true,
                                            std::nullopt},
-                      cases::PageLimitCase{"no_number", "many", "", false, std::nullopt},
-                      cases::PageLimitCase{"sign", "-300", "", false, std::nullopt}));
+                      cases::PageLimitCase{"no_number", "many", 0, false, std::nullopt},
+                      cases::PageLimitCase{"sign", "-300", 0, false, std::nullopt}));
 
 TEST(DownloadResults, TakesTheDescriptionAfterAnEditorsPick) {
   std::vector<Program> list = programs(3);

@@ -58,7 +58,7 @@ bool waitWindowShown(const DownloadSearchPage* downloads) {
 
 // Lists `list` as the catalogue's answer would, without a search.
 void listPrograms(Fixture& t, const std::vector<Program>& list) {
-  t.page->bodyBox().set(cataloguePage({list}));
+  t.page->receiveBody(cataloguePage({list}));
   showPage(t.page.get());
 }
 
@@ -388,7 +388,7 @@ class DownloadSearchTest : public QObject {
     QWidget* viewport = named<QTreeWidget>(t.page, "ListView3")->viewport();
     moveMouseOver(viewport, QPoint(10, 10));
     QCOMPARE(named<QTreeWidget>(t.page, "ListView3")->toolTip(), QString());
-    t.page->bodyBox().set(cataloguePage({programs(2)}));
+    t.page->receiveBody(cataloguePage({programs(2)}));
     moveMouseOver(viewport, QPoint(12, 12));
     const QString tip = QStringLiteral("Double click Program Name to download the file");
     QCOMPARE(named<QTreeWidget>(t.page, "ListView3")->toolTip(), tip);
@@ -401,7 +401,7 @@ class DownloadSearchTest : public QObject {
   void theWaitWindowCannotBeClosedByTheUser() {
     WindowPageFixture<DownloadSearchPage> t;
     QVERIFY(t.showTab(*t.page));
-    t.page->bodyBox().set(cataloguePage({programs(1)}));
+    t.page->receiveBody(cataloguePage({programs(1)}));
     t.server.queue(Reply::held("HTTP/1.1 200 OK\r\n\r\n"));
     doubleClickRow(named<QTreeWidget>(t.page, "ListView3"), 0);
     WaitWindow* wait = t.page->waitWindow();

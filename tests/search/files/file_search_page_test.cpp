@@ -41,7 +41,7 @@ const Reply kNothingFound = Reply::ok(QByteArray::fromStdString(fixtures::kNothi
 void listEntries(Fixture& t, const std::vector<FtpFile>& files,
                  const std::vector<FtpDirectory>& directories = {}) {
   QVERIFY(t.showTab(*t.page));
-  t.page->bodyBox().set(fileResultsPage(files, directories));
+  t.page->receiveBody(fileResultsPage(files, directories));
 }
 
 const QByteArray kDirectHeaders =
@@ -284,7 +284,7 @@ class FileSearchTest : public QObject {
     QWidget* viewport = named<QTreeWidget>(t.page, "ListView4")->viewport();
     moveMouseOver(viewport, QPoint(10, 10));
     QCOMPARE(named<QTreeWidget>(t.page, "ListView4")->toolTip(), QString());
-    t.page->bodyBox().set(fileResultsPage(ftpFiles(2)));
+    t.page->receiveBody(fileResultsPage(ftpFiles(2)));
     moveMouseOver(viewport, QPoint(12, 12));
     QCOMPARE(named<QTreeWidget>(t.page, "ListView4")->toolTip(),
              QStringLiteral("Double Click FileName to download"));

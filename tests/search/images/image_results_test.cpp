@@ -27,8 +27,7 @@ TEST(ImageResults, CutsTheAddressesOfEveryThumbnail) {
   const ImageResults results = parseImageResults(page, kHost);
   ASSERT_EQ(results.thumbnails.size(), 2u);
   const Thumbnail& first = results.thumbnails[0];
-  EXPECT_EQ(first.markerStart,
-            static_cast<PagePosition>(page.find("src=/images?q=tbn")) + 1);
+  EXPECT_EQ(first.markerStart, page.find("src=/images?q=tbn"));
   EXPECT_EQ(first.imageAddress, "www.site.test/pictures/1.jpg");
   EXPECT_EQ(first.thumbnailAddress,
             "http://images.site.test/images?q=tbn:id1:www.site.test/pictures/1.jpg");
@@ -112,9 +111,9 @@ TEST_P(CountCases, ShowsTheCountTimeAndPageLimit) {
   EXPECT_EQ(results.pageLimit, GetParam().pageLimit);
 }
 
-PageLimit limit(const char* text, bool enable, std::optional<int> maximum) {
+PageLimit limit(int pages, bool enable, std::optional<int> maximum) {
   PageLimit l;
-  l.text = text;
+  l.pages = pages;
   l.enableSlider = enable;
   l.sliderMaximum = maximum;
   return l;
@@ -126,13 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CountCases,
     ::testing::Values(
         CountCase{"separators", imageResultPage(imageAddresses(1), "1,234"), "1,234",
-                  "0.27 Second/s", limit("124", true, std::nullopt)},
+                  "0.27 Second/s", limit(124, true, std::nullopt)},
         CountCase{"without_about", "<b>1</b> of <b>9</b> took <b>0.1</b>" + kThumb, "9",
                   "0.1 Second/s", PageLimit::onePage()},
         CountCase{"no_count", kThumb + "<b>9</b> images", "0", "0.0 Second/s",
                   PageLimit::onePage()},
         CountCase{"no_time", "</b> of about <b>80</b> and no time" + kThumb, "80",
-                  "0.0 Second/s", limit("8", true, 8)},
+                  "0.0 Second/s", limit(8, true, 8)},
         CountCase{"not_a_number", imageResultPage(imageAddresses(1), "many"), "many",
                   "0.27 Second/s", PageLimit::onePage()}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -380,7 +380,7 @@ class PageCheckPageTest : public QObject {
 
     QVERIFY(waitUntil([&] { return !t.page->checksOutstanding(); }, 10000));
     QVERIFY(rows(t).isEmpty());
-    QCOMPARE(t.page->bodyBox().text(), std::string());
+    QCOMPARE(t.page->body(), std::string());
     QCOMPARE(t.window->statusPanels->activity(), QString());
     // A second Esc finds nothing running.
     QTest::keyClick(t.window.get(), Qt::Key_Escape);

@@ -37,9 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "/search?num=30&hl=en&filter=0&start=64424509380&safe=off&q=x"}));
 
 TEST(WebSearchQuery, AsksForTheFirstPageUntilThereIsAPageLimit) {
-  EXPECT_EQ(webSearchQuery("", 5, "x"), webFirstPageQuery("x"));
-  EXPECT_EQ(webSearchQuery("12", 1, "x"), webPageChangeQuery(1, "x"));
-  EXPECT_EQ(webSearchQuery("12", 4, "x"), webPageChangeQuery(4, "x"));
+  EXPECT_EQ(webSearchQuery(std::nullopt, 5, "x"), webFirstPageQuery("x"));
+  EXPECT_EQ(webSearchQuery(12, 1, "x"), webPageChangeQuery(1, "x"));
+  EXPECT_EQ(webSearchQuery(12, 4, "x"), webPageChangeQuery(4, "x"));
 }
 
 }  // namespace

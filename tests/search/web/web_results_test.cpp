@@ -79,7 +79,7 @@ TEST(WebResults, KeepsLinkStartsAndRawTitles) {
       "<p><a href=http://a/><b>A</b></a>"
       "<p><a href=/url?q=http://b/&e=2>B</a>";
   const WebResults results = parseWebResults(page);
-  EXPECT_EQ(results.linkStarts, (std::vector<PagePosition>{12, 45}));
+  EXPECT_EQ(results.linkStarts, (std::vector<PagePosition>{11, 44}));
   EXPECT_EQ(results.rawTitles, (std::vector<std::string>{"<b>A</b>", "B"}));
   EXPECT_EQ(results.rows, (std::vector<WebResultRow>{{"http://a/", "A"}, {"http://b/", "B"}}));
 }
@@ -172,7 +172,7 @@ TEST(WebResults, PrefersTheCountAfterOfAbout) {
   const WebResults results = parseWebResults(page);
   EXPECT_EQ(results.foundCount, "300");
   EXPECT_EQ(results.searchTime, "0.1 Second/s");
-  EXPECT_EQ(results.pageLimit->text, "10");
+  EXPECT_EQ(results.pageLimit->pages, 10);
 }
 
 // A count that is what came so far and a page more says how many came, right after it; the
@@ -184,7 +184,7 @@ TEST(WebResults, ReadsWhatCameSoFarAfterTheCount) {
   EXPECT_EQ(soFar.foundCount, "60");
   EXPECT_EQ(soFar.cameSoFar, "1,030");
   EXPECT_EQ(soFar.searchTime, "0.1 Second/s");
-  EXPECT_EQ(soFar.pageLimit->text, "2");
+  EXPECT_EQ(soFar.pageLimit->pages, 2);
   for (const std::string& other :
        {head + tail, head + " , <i>30</i> so far" + tail, head + ", <i>30 cats</i> so far" + tail,
         head + ", <i></i> so far" + tail, head + ", <i>30</i> more" + tail,
@@ -260,7 +260,7 @@ TEST(WebResults, ReadsThirtyResultsOfAFullPage) {
   const WebResults results = parseWebResults(webResultPage(page));
   EXPECT_EQ(results.rows, expected);
   EXPECT_EQ(results.foundCount, "12,345");
-  EXPECT_EQ(results.pageLimit->text, "412");
+  EXPECT_EQ(results.pageLimit->pages, 412);
   EXPECT_TRUE(results.pageLimit->enableSlider);
 }
 

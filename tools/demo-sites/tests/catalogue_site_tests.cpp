@@ -122,7 +122,7 @@ TEST(CatalogueResultsPage, ReadsCountsWithThousandsSeparators) {
   EXPECT_EQ(read.rows.size(), static_cast<std::size_t>(kProgramsPerPage));
   // Read as a number: far more than the first window of pages.
   ASSERT_TRUE(read.pageLimit.has_value());
-  EXPECT_EQ(read.pageLimit->text, "13");
+  EXPECT_EQ(read.pageLimit->pages, 13);
 }
 
 // The facts vary from program to program, picks included, and the picks do not upset the
