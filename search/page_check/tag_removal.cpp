@@ -1,0 +1,216 @@
+// The removal's first pass over the page, and what it keeps of the page: the stretches' own
+// texts, which stretches are alive, the rows of those that text with a "<" has joined.
+#include "search/page_check/tag_removal.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace netskim::cleaning {
+
+TagRemoval::TagRemoval(std::string_view text, const std::atomic<bool>& stop)
+    : text_(text), size_(static_cast<Index>(text.size())), stop_(stop) {
+  Index count = 0;
+  for (const char* at = text.data(); (at = static_cast<const char*>(
+                                          std::memchr(at, '>', text.data() + size_ - at)));
+       ++at)
+    ++count;
+  std::size_t opens = 0;
+  for (const char* at = text.data(); (at = static_cast<const char*>(
+                                          std::memchr(at, '<', text.data() + size_ - at)));
+       ++at)
+    ++opens;
+  tail_ = count;
+  nextKept_.resize(count + 1);
+  for (Index i = 0; i <= count; ++i) nextKept_[i] = i;
+  prevKept_ = nextKept_;
+  nextLive_ = nextKept_;
+  joinedOf_.assign(count + 1, kNone);
+  alone_.assign(count + 1, false);
+
+  // Each stretch, and the keys of every suffix of its own text that starts at a "<", in one
+  // pass while its text is at hand.
+  kept_.reserve(count + 1);
+  suffixKeys_.reserve(opens);
+  suffixOpens_.reserve(opens);
+  keys_.assign(count + 2, 0);
+  Index most = 0;
+  Index from = 0;
+  for (Index i = 0; i < count; ++i) {
+    if (i % kStepsBetweenLooks == 0 && stopped()) return;
+    const auto close = static_cast<Index>(
+        static_cast<const char*>(std::memchr(text.data() + from, '>', size_ - from)) -
+        text.data());
+    kept_.push_back({from, close + 1});
+    keys_[i] = static_cast<Index>(suffixKeys_.size());
+    const void* lt = std::memchr(text.data() + from, '<', close - from);
+    from = close + 1;
+    if (!lt) continue;
+    const auto firstOpen = static_cast<Index>(static_cast<const char*>(lt) - text.data());
+    forEachSuffixKey(text.substr(firstOpen, from - firstOpen), scratch_,
+                     [&](Index offset, SuffixKey key) {
+                       suffixKeys_.push_back(key);
+                       suffixOpens_.push_back(firstOpen + offset);
+                     });
+    most = std::max(most, static_cast<Index>(suffixKeys_.size()) - keys_[i]);
+  }
+  kept_.push_back({from, size_});
+  keys_[count] = keys_[count + 1] = static_cast<Index>(suffixKeys_.size());
+  // Sorted by how many "<" they hold, by counting.
+  atLeast_.assign(most + 2, 0);
+  for (Index i = 0; i < count; ++i) ++atLeast_[opensOf(i)];
+  for (Index d = most; d-- > 1;) atLeast_[d] += atLeast_[d + 1];
+  atLeast_[0] = 0;
+  byOpens_.resize(most == 0 ? 0 : atLeast_[1]);
+  {
+    std::vector<Index> next(most + 2, 0);
+    for (Index d = 1; d <= most; ++d) next[d] = atLeast_[d + 1];
+    for (Index i = 0; i < count; ++i)
+      if (opensOf(i) > 0) byOpens_[next[opensOf(i)]++] = i;
+  }
+  nodes_.emplace_back();  // the root
+}
+
+// The suffixes of `segments` segments, grouped by key, for every stretch with at least that
+// many "<" that is alive and has not been joined to.
+OwnSuffixes& TagRemoval::level(Index segments) {
+  if (levels_.size() <= segments) levels_.resize(segments + 1);
+  if (!levels_[segments]) {
+    levels_[segments] = std::make_unique<OwnSuffixes>();
+    OwnSuffixes& suffixes = *levels_[segments];
+    // In the page's order, which is the order the stretches are found in.
+    scratch_.assign(byOpens_.begin(), byOpens_.begin() + atLeast_[segments]);
+    std::sort(scratch_.begin(), scratch_.end());
+    suffixes.reserve(scratch_.size());
+    for (const Index i : scratch_) {
+      if (!live(i) || rowIndex(i) != kNone) continue;
+      suffixes.add(suffixKeys_[keys_[i] + segments - 1], i);
+    }
+    suffixes.build([&](Index stretch) {
+      if (opensOf(stretch) == segments) alone_[stretch] = true;
+    });
+  }
+  return *levels_[segments];
+}
+
+// The root of `at` in a union-find whose roots point at themselves (or kNone past the first),
+// with the path to it compressed.
+Index rootOf(std::vector<Index>& links, Index at) {
+  Index root = at;
+  while (root != kNone && links[root] != root) root = links[root];
+  while (at != root) {
+    const Index up = links[at];
+    links[at] = root;
+    at = up;
+  }
+  return root;
+}
+
+Index TagRemoval::nextKept(Index stretch) { return rootOf(nextKept_, stretch); }
+
+Index TagRemoval::prevKept(Index stretch) { return rootOf(prevKept_, stretch); }
+
+// The text from `from` (kept) to the end of `stretch` goes: the end of the kept part of the
+// stretch `from` is in, and the whole kept part of each after it.
+void TagRemoval::removeText(Index from, Index stretch) {
+  for (Index s = stretch;; s = prevKept(s - 1)) {
+    Kept& kept = kept_[s];
+    const bool partly = kept.start < from;
+    kept.end = partly ? from : kept.start;
+    if (!partly) {
+      nextKept_[s] = s + 1;
+      prevKept_[s] = s == 0 ? kNone : s - 1;
+    }
+    if (kept.start <= from) return;
+  }
+}
+
+Fingerprint TagRemoval::fingerprintOf(Index from, Index to) const {
+  Fingerprint fingerprint;
+  for (Index at = from; at < to; ++at) fingerprint = withCharacter(fingerprint, text_[at]);
+  return fingerprint;
+}
+
+Index TagRemoval::nextLive(Index stretch) { return rootOf(nextLive_, stretch); }
+
+void TagRemoval::unlink(Index stretch) {
+  nextLive_[stretch] = stretch + 1;
+  const Index j = joinedOf_[stretch];
+  if (j == kNone) return;
+  joinedOf_[stretch] = kNone;
+  joined_[j] = Joined{};
+  freeJoined_.push_back(j);
+}
+
+void TagRemoval::setRow(Index stretch, Index row) {
+  if (joinedOf_[stretch] == kNone) {
+    if (row == kNone) return;
+    if (freeJoined_.empty()) {
+      joinedOf_[stretch] = static_cast<Index>(joined_.size());
+      joined_.emplace_back();
+    } else {
+      joinedOf_[stretch] = freeJoined_.back();
+      freeJoined_.pop_back();
+    }
+  }
+  joined(stretch).row = row;
+}
+
+// The first live stretch with a "<" becomes the front; those before it are kept as they are,
+// as nothing before them can change any more.
+bool TagRemoval::nextFront() {
+  for (first_ = nextLive(first_); first_ != tail_; first_ = nextLive(first_ + 1)) {
+    if (rowIndex(first_) != kNone || opensOf(first_) != 0) {
+      front_ = first_;
+      return true;
+    }
+    unlink(first_);
+  }
+  return false;
+}
+
+Index TagRemoval::newRow() {
+  if (freeRows_.empty()) {
+    rows_.emplace_back();
+    return static_cast<Index>(rows_.size() - 1);
+  }
+  const Index row = freeRows_.back();
+  freeRows_.pop_back();
+  return row;
+}
+
+void TagRemoval::freeRow(Index row) {
+  rows_[row].reset();
+  freeRows_.push_back(row);
+}
+
+// A row of the stretch's own segments whose "<" stands before `end`, the nearest of them
+// ending there. Its own text is whole as long as it is alive.
+Index TagRemoval::ownRow(Index stretch, Index end) {
+  const Index row = newRow();
+  scratch_.clear();
+  for (Index at = firstOpenOf(stretch); at != kNone && at < end;) {
+    scratch_.push_back(at);
+    const void* next = std::memchr(text_.data() + at + 1, '<', end - at - 1);
+    at = next ? static_cast<Index>(static_cast<const char*>(next) - text_.data()) : kNone;
+  }
+  SegmentRow& segments = rows_[row];
+  segments.reserve(scratch_.size());
+  Index segmentEnd = end;
+  for (std::size_t i = scratch_.size(); i-- > 0;) {
+    const Index open = scratch_[i];
+    segments.pushFar(open, fingerprintOf(open, segmentEnd));
+    segmentEnd = open;
+  }
+  return row;
+}
+
+std::string TagRemoval::run() {
+  while (!stopped() && nextFront()) round();
+  if (stopped()) return {};
+  std::string text;
+  text.reserve(size_);
+  forEachKept(0, size_, [&](std::string_view piece) { text.append(piece); });
+  return text;
+}
+
+}  // namespace netskim::cleaning
