@@ -10,51 +10,56 @@ namespace netskim::cleaning {
 TagRemoval::TagRemoval(std::string_view text, const std::atomic<bool>& stop)
     : text_(text), size_(static_cast<Index>(text.size())), stop_(stop) {
   Index count = 0;
+  Index tailStart = 0;
   for (const char* at = text.data(); (at = static_cast<const char*>(
                                           std::memchr(at, '>', text.data() + size_ - at)));
-       ++at)
+       ++at) {
     ++count;
-  std::size_t opens = 0;
+    tailStart = static_cast<Index>(at - text.data()) + 1;
+  }
+  openBits_.assign(size_ / 64 + 1, 0);
   for (const char* at = text.data(); (at = static_cast<const char*>(
                                           std::memchr(at, '<', text.data() + size_ - at)));
-       ++at)
-    ++opens;
+       ++at) {
+    const auto position = static_cast<std::size_t>(at - text.data());
+    openBits_[position >> 6] |= std::uint64_t{1} << (position & 63);
+  }
+  openRank_.resize(openBits_.size());
+  Index opens = 0;  // counted up to each word
+  for (std::size_t word = 0; word < openBits_.size(); ++word) {
+    openRank_[word] = opens;
+    opens += static_cast<Index>(__builtin_popcountll(openBits_[word]));
+  }
   tail_ = count;
   nextKept_.resize(count + 1);
   for (Index i = 0; i <= count; ++i) nextKept_[i] = i;
-  prevKept_ = nextKept_;
-  nextLive_ = nextKept_;
-  joinedOf_.assign(count + 1, kNone);
+  state_.assign(count + 1, kNotJoined);
   alone_.assign(count + 1, false);
 
   // Each stretch, and the keys of every suffix of its own text that starts at a "<", in one
   // pass while its text is at hand.
   kept_.reserve(count + 1);
-  suffixKeys_.reserve(opens);
-  suffixOpens_.reserve(opens);
-  keys_.assign(count + 2, 0);
+  suffixKeys_.resize(opensBefore(tailStart));
   Index most = 0;
   Index from = 0;
+  Index ranked = 0;  // the "<" before the stretch
   for (Index i = 0; i < count; ++i) {
     if (i % kStepsBetweenLooks == 0 && stopped()) return;
     const auto close = static_cast<Index>(
         static_cast<const char*>(std::memchr(text.data() + from, '>', size_ - from)) -
         text.data());
     kept_.push_back({from, close + 1});
-    keys_[i] = static_cast<Index>(suffixKeys_.size());
     const void* lt = std::memchr(text.data() + from, '<', close - from);
     from = close + 1;
     if (!lt) continue;
     const auto firstOpen = static_cast<Index>(static_cast<const char*>(lt) - text.data());
+    Index rank = opensBefore(from);  // just past the last "<", which comes first
     forEachSuffixKey(text.substr(firstOpen, from - firstOpen), scratch_,
-                     [&](Index offset, SuffixKey key) {
-                       suffixKeys_.push_back(key);
-                       suffixOpens_.push_back(firstOpen + offset);
-                     });
-    most = std::max(most, static_cast<Index>(suffixKeys_.size()) - keys_[i]);
+                     [&](Index, SuffixKey key) { suffixKeys_[--rank] = key; });
+    most = std::max(most, opensBefore(from) - ranked);
+    ranked = opensBefore(from);
   }
   kept_.push_back({from, size_});
-  keys_[count] = keys_[count + 1] = static_cast<Index>(suffixKeys_.size());
   // Sorted by how many "<" they hold, by counting.
   atLeast_.assign(most + 2, 0);
   for (Index i = 0; i < count; ++i) ++atLeast_[opensOf(i)];
@@ -65,7 +70,7 @@ TagRemoval::TagRemoval(std::string_view text, const std::atomic<bool>& stop)
     std::vector<Index> next(most + 2, 0);
     for (Index d = 1; d <= most; ++d) next[d] = atLeast_[d + 1];
     for (Index i = 0; i < count; ++i)
-      if (opensOf(i) > 0) byOpens_[next[opensOf(i)]++] = i;
+      if (const Index opens = opensOf(i); opens > 0) byOpens_[next[opens]++] = i;
   }
   nodes_.emplace_back();  // the root
 }
@@ -83,7 +88,7 @@ OwnSuffixes& TagRemoval::level(Index segments) {
     suffixes.reserve(scratch_.size());
     for (const Index i : scratch_) {
       if (!live(i) || rowIndex(i) != kNone) continue;
-      suffixes.add(suffixKeys_[keys_[i] + segments - 1], i);
+      suffixes.add(suffixKey(i, segments), i);
     }
     suffixes.build([&](Index stretch) {
       if (opensOf(stretch) == segments) alone_[stretch] = true;
@@ -92,11 +97,13 @@ OwnSuffixes& TagRemoval::level(Index segments) {
   return *levels_[segments];
 }
 
-// The root of `at` in a union-find whose roots point at themselves (or kNone past the first),
-// with the path to it compressed.
+namespace {
+
+// The root of `at` in a union-find whose roots point at themselves, with the path to it
+// compressed.
 Index rootOf(std::vector<Index>& links, Index at) {
   Index root = at;
-  while (root != kNone && links[root] != root) root = links[root];
+  while (links[root] != root) root = links[root];
   while (at != root) {
     const Index up = links[at];
     links[at] = root;
@@ -105,22 +112,38 @@ Index rootOf(std::vector<Index>& links, Index at) {
   return root;
 }
 
+}  // namespace
+
 Index TagRemoval::nextKept(Index stretch) { return rootOf(nextKept_, stretch); }
 
-Index TagRemoval::prevKept(Index stretch) { return rootOf(prevKept_, stretch); }
+Index TagRemoval::stretchHolding(Index position, Index last) const {
+  if (kept_[last].start <= position) return last;
+  // Back in growing steps, then halving: the text taken is near its end, as a rule.
+  Index high = last;  // begins after `position`
+  Index low = 0;
+  for (Index step = 1; step <= high; step *= 2) {
+    if (kept_[high - step].start <= position) {
+      low = high - step;
+      break;
+    }
+    high -= step;
+  }
+  while (high - low > 1) {
+    const Index middle = low + (high - low) / 2;
+    (kept_[middle].start <= position ? low : high) = middle;
+  }
+  return low;
+}
 
 // The text from `from` (kept) to the end of `stretch` goes: the end of the kept part of the
 // stretch `from` is in, and the whole kept part of each after it.
 void TagRemoval::removeText(Index from, Index stretch) {
-  for (Index s = stretch;; s = prevKept(s - 1)) {
+  for (Index s = nextKept(stretchHolding(from, stretch));; s = nextKept(s + 1)) {
     Kept& kept = kept_[s];
     const bool partly = kept.start < from;
     kept.end = partly ? from : kept.start;
-    if (!partly) {
-      nextKept_[s] = s + 1;
-      prevKept_[s] = s == 0 ? kNone : s - 1;
-    }
-    if (kept.start <= from) return;
+    if (!partly) nextKept_[s] = s + 1;
+    if (s == stretch) return;
   }
 }
 
@@ -130,25 +153,41 @@ Fingerprint TagRemoval::fingerprintOf(Index from, Index to) const {
   return fingerprint;
 }
 
-Index TagRemoval::nextLive(Index stretch) { return rootOf(nextLive_, stretch); }
+Index TagRemoval::firstOpenOf(Index stretch) const {
+  if (stretch == tail_) return kNone;
+  const Index start = kept_[stretch].start;
+  const void* open = std::memchr(text_.data() + start, '<', endOf(stretch) - start);
+  return open ? static_cast<Index>(static_cast<const char*>(open) - text_.data()) : kNone;
+}
+
+// The union-find of the dead, its path compressed.
+Index TagRemoval::nextLive(Index stretch) {
+  Index root = stretch;
+  while (state_[root] & kDead) root = state_[root] & ~kDead;
+  while (stretch != root) {
+    const Index up = state_[stretch] & ~kDead;
+    state_[stretch] = kDead | root;
+    stretch = up;
+  }
+  return root;
+}
 
 void TagRemoval::unlink(Index stretch) {
-  nextLive_[stretch] = stretch + 1;
-  const Index j = joinedOf_[stretch];
-  if (j == kNone) return;
-  joinedOf_[stretch] = kNone;
+  const Index j = state_[stretch];
+  state_[stretch] = kDead | (stretch + 1);
+  if (j >= kNotJoined) return;
   joined_[j] = Joined{};
   freeJoined_.push_back(j);
 }
 
 void TagRemoval::setRow(Index stretch, Index row) {
-  if (joinedOf_[stretch] == kNone) {
+  if (state_[stretch] == kNotJoined) {
     if (row == kNone) return;
     if (freeJoined_.empty()) {
-      joinedOf_[stretch] = static_cast<Index>(joined_.size());
+      state_[stretch] = static_cast<Index>(joined_.size());
       joined_.emplace_back();
     } else {
-      joinedOf_[stretch] = freeJoined_.back();
+      state_[stretch] = freeJoined_.back();
       freeJoined_.pop_back();
     }
   }

@@ -23,12 +23,9 @@ namespace netskim::cleaning {
 // the one in (parent's depth, its depth] with the most trailing zero bits.
 constexpr Index kWalked = 16;
 
-// The root of `at` in a union-find whose roots point at themselves (or kNone past the first),
-// with the path to it compressed.
-Index rootOf(std::vector<Index>& links, Index at);
-
 class TagRemoval {
  public:
+  // For a page below 2 GiB (a stretch's word keeps one bit for whether it is alive).
   TagRemoval(std::string_view text, const std::atomic<bool>& stop);
   // Empty when stopped.
   std::string run();
@@ -75,7 +72,8 @@ class TagRemoval {
   // What is kept of the page: of each stretch's own text (the tail's too) always a prefix,
   // as every removal takes the end of a stretch's text.
   Index nextKept(Index stretch);  // the first at or after it that keeps something
-  Index prevKept(Index stretch);  // the last at or before it that does; kNone when none
+  // The last stretch at or before `last` whose own text begins at or before `position`.
+  Index stretchHolding(Index position, Index last) const;
   void removeText(Index from, Index stretch);  // from `from` to the end of `stretch`
   // Calls each(piece) for what is kept from the start of `stretch`'s own text up to `end`.
   template <class Each>
@@ -83,20 +81,32 @@ class TagRemoval {
   Fingerprint fingerprintOf(Index from, Index to) const;
 
   // Stretches.
-  Index opensOf(Index stretch) const { return keys_[stretch + 1] - keys_[stretch]; }
-  Index firstOpenOf(Index stretch) const {  // kNone when it has none
-    return opensOf(stretch) == 0 ? kNone : suffixOpens_[keys_[stretch + 1] - 1];
+  // How many "<" the page holds before `position`.
+  Index opensBefore(Index position) const {
+    const std::uint64_t below = (std::uint64_t{1} << (position & 63)) - 1;
+    return openRank_[position >> 6] +
+           static_cast<Index>(__builtin_popcountll(openBits_[position >> 6] & below));
   }
-  bool live(Index stretch) const { return nextLive_[stretch] == stretch; }
+  // How many "<" a stretch's own text holds (none counted for the tail's).
+  Index opensOf(Index stretch) const {
+    return stretch == tail_ ? 0 : opensBefore(endOf(stretch)) - opensBefore(kept_[stretch].start);
+  }
+  // The key of the suffix of a stretch's own text with `segments` segments.
+  SuffixKey suffixKey(Index stretch, Index segments) const {
+    return suffixKeys_[opensBefore(endOf(stretch)) - segments];
+  }
+  // Of a live stretch (its own text is whole); kNone when it has none.
+  Index firstOpenOf(Index stretch) const;
+  bool live(Index stretch) const { return !(state_[stretch] & kDead); }
   Index nextLive(Index stretch);  // the first live one at or after it
   Index rowIndex(Index stretch) const {
-    return joinedOf_[stretch] == kNone ? kNone : joined_[joinedOf_[stretch]].row;
+    return state_[stretch] >= kNotJoined ? kNone : joined_[state_[stretch]].row;
   }
   void setRow(Index stretch, Index row);
   Index nodeOf(Index stretch) const {
-    return joinedOf_[stretch] == kNone ? kNone : joined_[joinedOf_[stretch]].node;
+    return state_[stretch] >= kNotJoined ? kNone : joined_[state_[stretch]].node;
   }
-  Joined& joined(Index stretch) { return joined_[joinedOf_[stretch]]; }
+  Joined& joined(Index stretch) { return joined_[state_[stretch]]; }
   void unlink(Index stretch);
   bool nextFront();
   Index newRow();
@@ -155,12 +165,14 @@ class TagRemoval {
     Index end;    // of what is kept of it
   };
   std::vector<Kept> kept_;       // by stretch
-  std::vector<Index> nextKept_;  // union-finds over stretches: nextKept_[i] == i while it
-  std::vector<Index> prevKept_;  // keeps something
-  // A union-find over stretches: nextLive_[i] == i while it is alive (not taken by a tag,
-  // nor passed by the front).
-  std::vector<Index> nextLive_;
-  std::vector<Index> joinedOf_;  // by stretch: its Joined, kNone until text joins it
+  // A union-find over stretches: nextKept_[i] == i while it keeps something.
+  std::vector<Index> nextKept_;
+  // By stretch, one word (there are as many of them as stretches): while it is alive (not
+  // taken by a tag, nor passed by the front) its Joined, kNotJoined until text joins it; once
+  // dead, kDead and a link of a union-find to the next live one.
+  static constexpr Index kDead = Index{1} << 31;
+  static constexpr Index kNotJoined = kDead - 1;
+  std::vector<Index> state_;
   std::vector<Joined> joined_;
   std::vector<Index> freeJoined_;
   std::vector<bool> alone_;   // by stretch: its own text from its first "<" has a key no
@@ -171,14 +183,14 @@ class TagRemoval {
   std::deque<SegmentRow> rows_;  // in blocks: no copy of them all as they grow in number
   std::vector<Index> freeRows_;
 
-  // The suffixes of the stretches' own texts that start at a "<": for the one of d segments
-  // of stretch i, its key at suffixKeys_[keys_[i] + d - 1] and where it begins at the same
-  // place of suffixOpens_ (keys_[i + 1] - keys_[i] is how many "<" its own text holds).
-  // Those of d segments are grouped by key, for every stretch with at least d, when a tag of
-  // d segments first needs them.
-  std::vector<Index> keys_;
+  // The "<" of the page, a bit each, and how many stand before each word of bits.
+  std::vector<std::uint64_t> openBits_;
+  std::vector<Index> openRank_;
+  // The suffixes of the stretches' own texts that start at a "<", one for each "<" but the
+  // tail's, by the rank of their "<" in the page: the one of d segments of
+  // stretch i at opensBefore(endOf(i)) - d. Those of d segments are grouped by key, for every
+  // stretch with at least d, when a tag of d segments first needs them.
   std::vector<SuffixKey> suffixKeys_;
-  std::vector<Index> suffixOpens_;
   std::vector<Index> byOpens_;   // the stretches with a "<", the most first
   std::vector<Index> atLeast_;   // atLeast_[d]: how many have at least d
   std::vector<std::unique_ptr<OwnSuffixes>> levels_;

@@ -19,16 +19,12 @@ void TagRemoval::round() {
   } else {
     // Gathered back from the front's own text to where its first "<" is kept.
     const Index open = rows_[frontRow].at(rows_[frontRow].size() - 1).open;
-    scratch_.clear();
-    for (Index s = front_;; s = prevKept(s - 1)) {
-      scratch_.push_back(s);
-      if (kept_[s].start <= open) break;
-    }
     tagBuffer_.clear();
-    for (std::size_t i = scratch_.size(); i-- > 0;) {
-      const Kept& kept = kept_[scratch_[i]];
+    for (Index s = nextKept(stretchHolding(open, front_));; s = nextKept(s + 1)) {
+      const Kept& kept = kept_[s];
       const Index from = std::max(kept.start, open);
       tagBuffer_.append(text_.data() + from, kept.end - from);
+      if (s == front_) break;
     }
     tagText_ = tagBuffer_;
   }
@@ -121,17 +117,18 @@ void TagRemoval::findByOwnText() {
       found_.push_back({front_, firstOpenOf(front_)});
       return;
     }
-    key = suffixKeys_[keys_[front_] + tagSegments_ - 1];
+    key = suffixKey(front_, tagSegments_);
   } else {
     forEachSuffixKey(tagText_, scratch_, [&](Index, SuffixKey k) { key = k; });
   }
   suffixes.lookUp(key, [&](Index stretch) {
     // A joined stretch is found through the trie; a removed one is gone.
     if (!live(stretch) || rowIndex(stretch) != kNone) return true;
-    const Index open = suffixOpens_[keys_[stretch] + tagSegments_ - 1];
-    if (endOf(stretch) - open != tagText_.size() ||
-        std::memcmp(text_.data() + open, tagText_.data(), tagText_.size()) != 0)
-      return false;  // a text that only shares the key with the tag
+    // Its suffix of as many characters is the tag's text or it shares the key only.
+    const Index end = endOf(stretch);
+    if (end - kept_[stretch].start < tagText_.size()) return false;
+    const Index open = end - static_cast<Index>(tagText_.size());
+    if (std::memcmp(text_.data() + open, tagText_.data(), tagText_.size()) != 0) return false;
     found_.push_back({stretch, open});
     return true;
   });
