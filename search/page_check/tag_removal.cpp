@@ -31,8 +31,6 @@ TagRemoval::TagRemoval(std::string_view text, const std::atomic<bool>& stop)
     opens += static_cast<Index>(__builtin_popcountll(openBits_[word]));
   }
   tail_ = count;
-  nextKept_.resize(count + 1);
-  for (Index i = 0; i <= count; ++i) nextKept_[i] = i;
   state_.assign(count + 1, kNotJoined);
   alone_.assign(count + 1, false);
 
@@ -65,12 +63,17 @@ TagRemoval::TagRemoval(std::string_view text, const std::atomic<bool>& stop)
   for (Index i = 0; i < count; ++i) ++atLeast_[opensOf(i)];
   for (Index d = most; d-- > 1;) atLeast_[d] += atLeast_[d + 1];
   atLeast_[0] = 0;
-  byOpens_.resize(most == 0 ? 0 : atLeast_[1]);
+  // A level that an eighth of the stretches or more reach is built from a pass over all of
+  // them (there are at most eight such passes for each "<" a stretch holds), so the list
+  // need not hold them.
+  fewFrom_ = 1;
+  while (fewFrom_ <= most && std::uint64_t{atLeast_[fewFrom_]} * 8 >= count) ++fewFrom_;
+  byOpens_.resize(atLeast_[fewFrom_]);
   {
     std::vector<Index> next(most + 2, 0);
-    for (Index d = 1; d <= most; ++d) next[d] = atLeast_[d + 1];
+    for (Index d = fewFrom_; d <= most; ++d) next[d] = atLeast_[d + 1];
     for (Index i = 0; i < count; ++i)
-      if (const Index opens = opensOf(i); opens > 0) byOpens_[next[opens]++] = i;
+      if (const Index opens = opensOf(i); opens >= fewFrom_) byOpens_[next[opens]++] = i;
   }
   nodes_.emplace_back();  // the root
 }
@@ -83,12 +86,17 @@ OwnSuffixes& TagRemoval::level(Index segments) {
     levels_[segments] = std::make_unique<OwnSuffixes>();
     OwnSuffixes& suffixes = *levels_[segments];
     // In the page's order, which is the order the stretches are found in.
-    scratch_.assign(byOpens_.begin(), byOpens_.begin() + atLeast_[segments]);
-    std::sort(scratch_.begin(), scratch_.end());
-    suffixes.reserve(scratch_.size());
-    for (const Index i : scratch_) {
-      if (!live(i) || rowIndex(i) != kNone) continue;
-      suffixes.add(suffixKey(i, segments), i);
+    suffixes.reserve(atLeast_[segments]);
+    const auto add = [&](Index i) {
+      if (live(i) && rowIndex(i) == kNone) suffixes.add(suffixKey(i, segments), i);
+    };
+    if (segments < fewFrom_) {
+      for (Index i = 0; i < tail_; ++i)
+        if (opensOf(i) >= segments) add(i);
+    } else {
+      scratch_.assign(byOpens_.begin(), byOpens_.begin() + atLeast_[segments]);
+      std::sort(scratch_.begin(), scratch_.end());
+      for (const Index i : scratch_) add(i);
     }
     suffixes.build([&](Index stretch) {
       if (opensOf(stretch) == segments) alone_[stretch] = true;
@@ -97,24 +105,17 @@ OwnSuffixes& TagRemoval::level(Index segments) {
   return *levels_[segments];
 }
 
-namespace {
-
-// The root of `at` in a union-find whose roots point at themselves, with the path to it
-// compressed.
-Index rootOf(std::vector<Index>& links, Index at) {
-  Index root = at;
-  while (links[root] != root) root = links[root];
-  while (at != root) {
-    const Index up = links[at];
-    links[at] = root;
-    at = up;
+// The union-find of the stretches that keep nothing, its path compressed.
+Index TagRemoval::nextKept(Index stretch) {
+  Index root = stretch;
+  while (kept_[root].end & kEmpty) root = kept_[root].end & ~kEmpty;
+  while (stretch != root) {
+    const Index up = kept_[stretch].end & ~kEmpty;
+    kept_[stretch].end = kEmpty | root;
+    stretch = up;
   }
   return root;
 }
-
-}  // namespace
-
-Index TagRemoval::nextKept(Index stretch) { return rootOf(nextKept_, stretch); }
 
 Index TagRemoval::stretchHolding(Index position, Index last) const {
   if (kept_[last].start <= position) return last;
@@ -140,9 +141,7 @@ Index TagRemoval::stretchHolding(Index position, Index last) const {
 void TagRemoval::removeText(Index from, Index stretch) {
   for (Index s = nextKept(stretchHolding(from, stretch));; s = nextKept(s + 1)) {
     Kept& kept = kept_[s];
-    const bool partly = kept.start < from;
-    kept.end = partly ? from : kept.start;
-    if (!partly) nextKept_[s] = s + 1;
+    kept.end = kept.start < from ? from : kEmpty | (s + 1);
     if (s == stretch) return;
   }
 }

@@ -89,7 +89,8 @@ class TagRemoval {
   }
   // How many "<" a stretch's own text holds (none counted for the tail's).
   Index opensOf(Index stretch) const {
-    return stretch == tail_ ? 0 : opensBefore(endOf(stretch)) - opensBefore(kept_[stretch].start);
+    if (stretch == tail_) return 0;
+    return opensBefore(endOf(stretch)) - opensBefore(kept_[stretch].start);
   }
   // The key of the suffix of a stretch's own text with `segments` segments.
   SuffixKey suffixKey(Index stretch, Index segments) const {
@@ -162,11 +163,12 @@ class TagRemoval {
   const std::atomic<bool>& stop_;
   struct Kept {
     Index start;  // of its own text
-    Index end;    // of what is kept of it
+    // Of what is kept of it; once it keeps nothing, kEmpty and a link of a union-find to the
+    // next stretch that keeps something.
+    Index end;
   };
-  std::vector<Kept> kept_;       // by stretch
-  // A union-find over stretches: nextKept_[i] == i while it keeps something.
-  std::vector<Index> nextKept_;
+  static constexpr Index kEmpty = Index{1} << 31;
+  std::vector<Kept> kept_;  // by stretch
   // By stretch, one word (there are as many of them as stretches): while it is alive (not
   // taken by a tag, nor passed by the front) its Joined, kNotJoined until text joins it; once
   // dead, kDead and a link of a union-find to the next live one.
@@ -191,7 +193,8 @@ class TagRemoval {
   // stretch i at opensBefore(endOf(i)) - d. Those of d segments are grouped by key, for every
   // stretch with at least d, when a tag of d segments first needs them.
   std::vector<SuffixKey> suffixKeys_;
-  std::vector<Index> byOpens_;   // the stretches with a "<", the most first
+  Index fewFrom_ = 1;           // the fewest "<" of the stretches in byOpens_
+  std::vector<Index> byOpens_;   // the stretches with at least that many, the most first
   std::vector<Index> atLeast_;   // atLeast_[d]: how many have at least d
   std::vector<std::unique_ptr<OwnSuffixes>> levels_;
 
