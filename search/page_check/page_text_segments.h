@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace netskim::cleaning {
@@ -26,8 +27,8 @@ class SegmentRow {
  public:
   // Empty, its room given back (a row that once grew long is not kept long for a short one).
   void reset() {
-    std::vector<Segment>().swap(items_);
-    begin_ = end_ = 0;
+    items_.reset();
+    capacity_ = begin_ = end_ = 0;
     sum_ = {};
     nearPower_ = nearInverse_ = farPower_ = {1, 1};
   }
@@ -64,8 +65,7 @@ class SegmentRow {
   void appendFar(const SegmentRow& far) {
     const std::size_t count = far.size();
     if (count == 0) return;
-    if (end_ + count > items_.size())
-      items_.resize(std::max<std::size_t>(end_ + count, 2 * items_.size()));
+    if (end_ + count > capacity_) growFar(std::max<std::size_t>(end_ + count, 2 * capacity_));
     const Fingerprint scale = times(farPower_, far.nearInverse_);
     const Fingerprint base = far.beforeBegin();
     for (std::size_t j = 0; j < count; ++j) {
@@ -79,10 +79,10 @@ class SegmentRow {
   }
 
   // Room for `count` segments in an empty row (most rows never grow).
-  void reserve(std::size_t count) { items_.resize(count); }
+  void reserve(std::size_t count) { growFar(count); }
   // A segment further from the stretch's end than all others.
   void pushFar(Index open, Fingerprint text) {
-    if (end_ == items_.size()) items_.resize(std::max<std::size_t>(2, 2 * items_.size()));
+    if (end_ == capacity_) growFar(std::max<std::size_t>(2, 2 * capacity_));
     items_[end_++] = {open, symbolOf(text), sum_};
     sum_ = add(sum_, times(text, farPower_));
     farPower_ = times(farPower_, kBases.row);
@@ -105,14 +105,23 @@ class SegmentRow {
   Fingerprint beforeBegin() const { return begin_ < end_ ? items_[begin_].before : sum_; }
   void makeRoomNear(std::size_t atLeast = 2) {
     const std::size_t room = std::max(atLeast, size());
-    std::vector<Segment> grown(room + end_);
-    std::copy(items_.begin() + begin_, items_.begin() + end_, grown.begin() + room + begin_);
-    items_.swap(grown);
-    begin_ += static_cast<Index>(room);
-    end_ += static_cast<Index>(room);
+    moveTo(room + end_, room);
+  }
+  // Room for `capacity` segments in all, the same places kept.
+  void growFar(std::size_t capacity) { moveTo(capacity, 0); }
+  // Into new room for `capacity` segments, each `shift` places further on.
+  void moveTo(std::size_t capacity, std::size_t shift) {
+    auto grown = std::make_unique_for_overwrite<Segment[]>(capacity);
+    std::copy(items_.get() + begin_, items_.get() + end_, grown.get() + shift + begin_);
+    items_ = std::move(grown);
+    capacity_ = static_cast<Index>(capacity);
+    begin_ += static_cast<Index>(shift);
+    end_ += static_cast<Index>(shift);
   }
 
-  std::vector<Segment> items_;
+  // Flat and short (a row for most joined stretches): no vector's three words.
+  std::unique_ptr<Segment[]> items_;
+  Index capacity_ = 0;
   Index begin_ = 0;
   Index end_ = 0;
   Fingerprint sum_;

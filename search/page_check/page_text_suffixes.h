@@ -60,11 +60,9 @@ class OwnSuffixes {
   // Calls alone(stretch) for each suffix whose key no other has.
   template <class Alone>
   void build(Alone alone) {
-    // Sized for the groups, not for every suffix: on a hostile page most suffixes share a
-    // few keys. Their share is guessed from a sample, the table growing should it be short.
-    std::size_t slots = 16;
-    while (slots < 2 * guessGroups()) slots *= 2;
-    slots_.assign(slots, Slot{});
+    // Grown with the groups, not sized for every suffix: on a hostile page most suffixes
+    // share a few keys.
+    slots_.assign(16, Slot{});
     for (Added& a : added_) {
       a.key = groupOf(a.key, true);  // the key's place is taken by its group
       if (a.key == begin_.size()) begin_.push_back(0);
@@ -117,46 +115,33 @@ class OwnSuffixes {
       Slot& slot = slots_[at];
       if (slot.group == kNone) {
         if (!add) return kNone;
-        slot = {key, static_cast<Index>(keys_.size())};
-        keys_.push_back(key);
+        slot = {key, groups_++};
         const Index group = slot.group;
-        if (2 * keys_.size() > slots_.size()) rehash(2 * slots_.size());
+        if (2 * std::size_t{groups_} > slots_.size()) rehash(2 * slots_.size());
         return group;
       }
       if (slot.key == key) return slot.group;
     }
   }
 
-  // How many groups the suffixes make, from as many distinct keys in an even sample of them.
-  std::size_t guessGroups() const {
-    constexpr std::size_t kSample = 1024;
-    if (added_.size() <= kSample) return added_.size();
-    std::vector<SuffixKey> sample;
-    sample.reserve(kSample);
-    const std::size_t step = added_.size() / kSample;
-    for (std::size_t i = 0; i < kSample; ++i) sample.push_back(added_[i * step].key);
-    std::sort(sample.begin(), sample.end());
-    const auto distinct =
-        static_cast<std::size_t>(std::unique(sample.begin(), sample.end()) - sample.begin());
-    return added_.size() / kSample * distinct;
-  }
   // The table made anew for `slots` slots.
   void rehash(std::size_t slots) {
-    slots_.assign(slots, Slot{});
+    std::vector<Slot> old(slots);
+    old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t group = 0; group < keys_.size(); ++group) {
-      const SuffixKey key = keys_[group];
-      std::size_t at = mix(key ^ kBases.row.a) & mask;
+    for (const Slot& slot : old) {
+      if (slot.group == kNone) continue;
+      std::size_t at = mix(slot.key ^ kBases.row.a) & mask;
       while (slots_[at].group != kNone) at = (at + 1) & mask;
-      slots_[at] = {key, static_cast<Index>(group)};
+      slots_[at] = slot;
     }
   }
 
   std::vector<Added> added_;
   std::vector<Slot> slots_;
-  std::vector<SuffixKey> keys_;  // by group
-  std::vector<Index> begin_;         // by group: where its run begins
-  std::vector<Index> end_;           // and where what is left of it ends
+  Index groups_ = 0;
+  std::vector<Index> begin_;  // by group: where its run begins
+  std::vector<Index> end_;    // and where what is left of it ends
   std::vector<Index> suffixes_;
 };
 

@@ -209,7 +209,7 @@ bool TagRemoval::nextFront() {
 Index TagRemoval::newRow() {
   if (freeRows_.empty()) {
     rows_.emplace_back();
-    return static_cast<Index>(rows_.size() - 1);
+    return rows_.size() - 1;
   }
   const Index row = freeRows_.back();
   freeRows_.pop_back();
@@ -222,8 +222,9 @@ void TagRemoval::freeRow(Index row) {
 }
 
 // A row of the stretch's own segments whose "<" stands before `end`, the nearest of them
-// ending there. Its own text is whole as long as it is alive.
-Index TagRemoval::ownRow(Index stretch, Index end) {
+// ending there, with room for `more` further ones. Its own text is whole as long as it is
+// alive.
+Index TagRemoval::ownRow(Index stretch, Index end, Index more) {
   const Index row = newRow();
   scratch_.clear();
   for (Index at = firstOpenOf(stretch); at != kNone && at < end;) {
@@ -232,7 +233,7 @@ Index TagRemoval::ownRow(Index stretch, Index end) {
     at = next ? static_cast<Index>(static_cast<const char*>(next) - text_.data()) : kNone;
   }
   SegmentRow& segments = rows_[row];
-  segments.reserve(scratch_.size());
+  segments.reserve(scratch_.size() + more);
   Index segmentEnd = end;
   for (std::size_t i = scratch_.size(); i-- > 0;) {
     const Index open = scratch_[i];

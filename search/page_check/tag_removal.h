@@ -10,7 +10,6 @@
 #include "search/page_check/page_text_tables.h"
 
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +21,26 @@ namespace netskim::cleaning {
 // one), each node is found, by the fingerprint of its path so far, at one depth of its edge:
 // the one in (parent's depth, its depth] with the most trailing zero bits.
 constexpr Index kWalked = 16;
+
+// The rows, in blocks of their own: no copy of them all as they grow in number, and no room
+// lost at the end of a block.
+class RowStore {
+ public:
+  SegmentRow& operator[](Index row) { return blocks_[row / kPerBlock][row % kPerBlock]; }
+  const SegmentRow& operator[](Index row) const {
+    return blocks_[row / kPerBlock][row % kPerBlock];
+  }
+  Index size() const { return size_; }
+  void emplace_back() {
+    if (size_ % kPerBlock == 0) blocks_.push_back(std::make_unique<SegmentRow[]>(kPerBlock));
+    ++size_;
+  }
+
+ private:
+  static constexpr Index kPerBlock = 256;
+  std::vector<std::unique_ptr<SegmentRow[]>> blocks_;
+  Index size_ = 0;
+};
 
 class TagRemoval {
  public:
@@ -113,7 +132,7 @@ class TagRemoval {
   Index newRow();
   void freeRow(Index row);
   SegmentRow& rowOf(Index stretch) { return rows_[rowIndex(stretch)]; }
-  Index ownRow(Index stretch, Index end);
+  Index ownRow(Index stretch, Index end, Index more = 0);
 
   // The round.
   void round();
@@ -182,7 +201,7 @@ class TagRemoval {
   Index tail_;
   Index first_ = 0;           // no live stretch before it
   Index front_ = kNone;
-  std::deque<SegmentRow> rows_;  // in blocks: no copy of them all as they grow in number
+  RowStore rows_;
   std::vector<Index> freeRows_;
 
   // The "<" of the page, a bit each, and how many stand before each word of bits.

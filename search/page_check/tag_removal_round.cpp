@@ -193,7 +193,10 @@ void TagRemoval::join(Index into, Index leftover, Index boundary) {
     }
     setRow(into, leftover);
   } else {
-    if (intoRow == kNone) setRow(into, ownRow(into, endOf(into)));
+    if (intoRow == kNone) {
+      const auto more = static_cast<Index>(rows_[leftover].size()) + 1;
+      setRow(into, ownRow(into, endOf(into), more));
+    }
     SegmentRow& own = rowOf(into);
     own.pushFar(lastOpen, text);
     own.appendFar(rows_[leftover]);
