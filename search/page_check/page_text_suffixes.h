@@ -5,6 +5,7 @@
 
 #include "search/page_check/page_text_hash.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,10 @@ inline std::uint64_t keyOf(std::string_view text) {
   return addMod(mulMod(key, base), last);
 }
 
-// Calls emit(offset, key) for each "<" of `text` (which starts with one), last to first, with
-// the key of the suffix that starts there: of its segments, in another drawn base, cut to 32
-// bits (texts that share a key are told apart character by character where they are found).
+// Calls emit(nth, key) for each "<" of `text` (which starts with one, the 0th), last to
+// first, with the key of the suffix that starts there: of its segments, in another drawn
+// base, cut to 32 bits (texts that share a key are told apart character by character where
+// they are found). `opens` is left holding where each "<" stands.
 using SuffixKey = std::uint32_t;
 
 template <class Emit>
@@ -45,7 +47,7 @@ void forEachSuffixKey(std::string_view text, std::vector<Index>& opens, Emit emi
   std::size_t end = text.size();
   for (std::size_t i = opens.size(); i-- > 0;) {
     key = addMod(mulMod(key, kBases.suffix), keyOf(text.substr(opens[i], end - opens[i])));
-    emit(opens[i], static_cast<SuffixKey>(key));
+    emit(static_cast<Index>(i), static_cast<SuffixKey>(key));
     end = opens[i];
   }
 }
@@ -60,9 +62,11 @@ class OwnSuffixes {
   // Calls alone(stretch) for each suffix whose key no other has.
   template <class Alone>
   void build(Alone alone) {
-    // Grown with the groups, not sized for every suffix: on a hostile page most suffixes
-    // share a few keys.
-    slots_.assign(16, Slot{});
+    // Sized for the groups, not for every suffix: on a hostile page most suffixes share a
+    // few keys. Their share is guessed from a sample, the table growing should it be short.
+    std::size_t slots = 16;
+    while (slots < 2 * guessGroups()) slots *= 2;
+    slots_.assign(slots, Slot{});
     for (Added& a : added_) {
       a.key = groupOf(a.key, true);  // the key's place is taken by its group
       if (a.key == begin_.size()) begin_.push_back(0);
@@ -124,6 +128,19 @@ class OwnSuffixes {
     }
   }
 
+  // How many groups the suffixes make, from as many distinct keys in an even sample of them.
+  std::size_t guessGroups() const {
+    constexpr std::size_t kSample = 1024;
+    if (added_.size() <= kSample) return added_.size();
+    std::vector<SuffixKey> sample;
+    sample.reserve(kSample);
+    const std::size_t step = added_.size() / kSample;
+    for (std::size_t i = 0; i < kSample; ++i) sample.push_back(added_[i * step].key);
+    std::sort(sample.begin(), sample.end());
+    const auto distinct =
+        static_cast<std::size_t>(std::unique(sample.begin(), sample.end()) - sample.begin());
+    return added_.size() / kSample * distinct;
+  }
   // The table made anew for `slots` slots.
   void rehash(std::size_t slots) {
     std::vector<Slot> old(slots);

@@ -94,6 +94,14 @@ void unlinkFrom(std::vector<Member>& members, Index& head, Index item, Index Mem
 }
 
 // The number in (low, high] whose binary form ends in the most zeros.
+// How many bits are set, without the library call that a plain x86-64 build makes of it.
+inline Index onesIn(std::uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555ull;
+  bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+  bits = (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0full;
+  return static_cast<Index>((bits * 0x0101010101010101ull) >> 56);
+}
+
 inline Index twoFattest(Index low, Index high) {
   const int bit = 31 - __builtin_clz(low ^ high);
   return high & ~((Index{1} << bit) - 1);

@@ -28,7 +28,7 @@ TagRemoval::TagRemoval(std::string_view text, const std::atomic<bool>& stop)
   Index opens = 0;  // counted up to each word
   for (std::size_t word = 0; word < openBits_.size(); ++word) {
     openRank_[word] = opens;
-    opens += static_cast<Index>(__builtin_popcountll(openBits_[word]));
+    opens += onesIn(openBits_[word]);
   }
   tail_ = count;
   state_.assign(count + 1, kNotJoined);
@@ -41,6 +41,7 @@ TagRemoval::TagRemoval(std::string_view text, const std::atomic<bool>& stop)
   Index most = 0;
   Index from = 0;
   Index ranked = 0;  // the "<" before the stretch
+  // Until the lists by count are made, a stretch's word holds how many "<" it has.
   for (Index i = 0; i < count; ++i) {
     if (i % kStepsBetweenLooks == 0 && stopped()) return;
     const auto close = static_cast<Index>(
@@ -49,18 +50,20 @@ TagRemoval::TagRemoval(std::string_view text, const std::atomic<bool>& stop)
     kept_.push_back({from, close + 1});
     const void* lt = std::memchr(text.data() + from, '<', close - from);
     from = close + 1;
+    state_[i] = 0;
     if (!lt) continue;
     const auto firstOpen = static_cast<Index>(static_cast<const char*>(lt) - text.data());
-    Index rank = opensBefore(from);  // just past the last "<", which comes first
     forEachSuffixKey(text.substr(firstOpen, from - firstOpen), scratch_,
-                     [&](Index, SuffixKey key) { suffixKeys_[--rank] = key; });
-    most = std::max(most, opensBefore(from) - ranked);
-    ranked = opensBefore(from);
+                     [&](Index nth, SuffixKey key) { suffixKeys_[ranked + nth] = key; });
+    const auto opens = static_cast<Index>(scratch_.size());
+    state_[i] = opens;
+    most = std::max(most, opens);
+    ranked += opens;
   }
   kept_.push_back({from, size_});
   // Sorted by how many "<" they hold, by counting.
   atLeast_.assign(most + 2, 0);
-  for (Index i = 0; i < count; ++i) ++atLeast_[opensOf(i)];
+  for (Index i = 0; i < count; ++i) ++atLeast_[state_[i]];
   for (Index d = most; d-- > 1;) atLeast_[d] += atLeast_[d + 1];
   atLeast_[0] = 0;
   // A level that an eighth of the stretches or more reach is built from a pass over all of
@@ -73,8 +76,9 @@ TagRemoval::TagRemoval(std::string_view text, const std::atomic<bool>& stop)
     std::vector<Index> next(most + 2, 0);
     for (Index d = fewFrom_; d <= most; ++d) next[d] = atLeast_[d + 1];
     for (Index i = 0; i < count; ++i)
-      if (const Index opens = opensOf(i); opens >= fewFrom_) byOpens_[next[opens]++] = i;
+      if (const Index opens = state_[i]; opens >= fewFrom_) byOpens_[next[opens]++] = i;
   }
+  state_.assign(count + 1, kNotJoined);
   nodes_.emplace_back();  // the root
 }
 
@@ -87,16 +91,21 @@ OwnSuffixes& TagRemoval::level(Index segments) {
     OwnSuffixes& suffixes = *levels_[segments];
     // In the page's order, which is the order the stretches are found in.
     suffixes.reserve(atLeast_[segments]);
-    const auto add = [&](Index i) {
-      if (live(i) && rowIndex(i) == kNone) suffixes.add(suffixKey(i, segments), i);
+    // `through`: the "<" up to the end of stretch i.
+    const auto add = [&](Index i, Index through) {
+      if (live(i) && rowIndex(i) == kNone) suffixes.add(suffixKeys_[through - segments], i);
     };
     if (segments < fewFrom_) {
-      for (Index i = 0; i < tail_; ++i)
-        if (opensOf(i) >= segments) add(i);
+      Index before = 0;  // the "<" before stretch i
+      for (Index i = 0; i < tail_; ++i) {
+        const Index through = opensBefore(endOf(i));
+        if (through - before >= segments) add(i, through);
+        before = through;
+      }
     } else {
       scratch_.assign(byOpens_.begin(), byOpens_.begin() + atLeast_[segments]);
       std::sort(scratch_.begin(), scratch_.end());
-      for (const Index i : scratch_) add(i);
+      for (const Index i : scratch_) add(i, opensBefore(endOf(i)));
     }
     suffixes.build([&](Index stretch) {
       if (opensOf(stretch) == segments) alone_[stretch] = true;
@@ -246,8 +255,11 @@ Index TagRemoval::ownRow(Index stretch, Index end, Index more) {
 std::string TagRemoval::run() {
   while (!stopped() && nextFront()) round();
   if (stopped()) return {};
+  // Room for what is kept, not for the page: a hostile page keeps little of itself.
+  std::size_t kept = 0;
+  forEachKept(0, size_, [&](std::string_view piece) { kept += piece.size(); });
   std::string text;
-  text.reserve(size_);
+  text.reserve(kept);
   forEachKept(0, size_, [&](std::string_view piece) { text.append(piece); });
   return text;
 }

@@ -103,8 +103,7 @@ class TagRemoval {
   // How many "<" the page holds before `position`.
   Index opensBefore(Index position) const {
     const std::uint64_t below = (std::uint64_t{1} << (position & 63)) - 1;
-    return openRank_[position >> 6] +
-           static_cast<Index>(__builtin_popcountll(openBits_[position >> 6] & below));
+    return openRank_[position >> 6] + onesIn(openBits_[position >> 6] & below);
   }
   // How many "<" a stretch's own text holds (none counted for the tail's).
   Index opensOf(Index stretch) const {
