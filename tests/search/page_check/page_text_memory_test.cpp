@@ -47,7 +47,7 @@ namespace {
 
 // Random "<>ab" text, the page that makes the cleaning keep the most for each character:
 // its peak, the text it gives back included, stays within a small multiple of the page
-// (about 14 bytes a character; it was 21 when each stretch kept seven words).
+// (about 15 bytes a character; it was 21 when each stretch kept seven words).
 TEST(PageTextMemory, RandomTextTakesAFewBytesACharacter) {
   std::mt19937 random(20261221);
   std::string page(256 * 1024, ' ');
