@@ -16,11 +16,12 @@ namespace netskim {
 // would be empty) keeps them: the body is returned as it came.
 //
 // This is the result of repeating the removal literally, computed without repeating it, in
-// O(n log n) time and linear memory for a page of n characters whatever it holds (the
-// reasoning is at the top of page_text.cpp): every occurrence of a tag's text ends at the
-// first ">" after its start, so the text falls into stretches that each end at a ">", and an
-// occurrence is the end of one stretch. Where no stretch holds two "<" (most real pages), the
-// result is the plain strip of every "<" up to the next ">", and the strip is all it runs.
+// O(n log n) steps and linear memory for a page of n characters below 2 GiB whatever it
+// holds (how, and why: cleaning.md): every occurrence of a tag's text ends at the first ">"
+// after its start, so the text falls into stretches that each end at a ">", and an
+// occurrence is the end of one stretch. Where no stretch holds two "<" (most real pages),
+// the result is the plain strip of every "<" up to the next ">", and the strip is all it
+// runs.
 std::string pageText(std::string_view body);
 
 // The same, given up soon once `stop` is set (it is looked at between the steps of the

@@ -1,0 +1,98 @@
+// The hashing of the cleaning: fingerprints of texts and of rows of segments, two polynomial
+// hashes modulo 2^61-1 in bases drawn once per run, so that no page can be made to collide.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace netskim::cleaning {
+
+// Places in the page, and in the cleaning's tables; kNone for none.
+using Index = std::uint32_t;
+constexpr Index kNone = UINT32_MAX;
+
+inline std::uint64_t mix(std::uint64_t value) {
+  value ^= value >> 33;
+  value *= 0xff51afd7ed558ccdull;
+  value ^= value >> 33;
+  value *= 0xc4ceb9fe1a85ec53ull;
+  return value ^ (value >> 33);
+}
+
+constexpr std::uint64_t kPrime = (std::uint64_t{1} << 61) - 1;
+__extension__ using Wide = unsigned __int128;
+
+inline std::uint64_t mulMod(std::uint64_t a, std::uint64_t b) {
+  const Wide product = static_cast<Wide>(a) * b;
+  std::uint64_t r = (static_cast<std::uint64_t>(product) & kPrime) +
+                    static_cast<std::uint64_t>(product >> 61);
+  r = (r & kPrime) + (r >> 61);
+  return r == kPrime ? 0 : r;
+}
+inline std::uint64_t addMod(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t r = a + b;
+  return r >= kPrime ? r - kPrime : r;
+}
+inline std::uint64_t subMod(std::uint64_t a, std::uint64_t b) {
+  return a >= b ? a - b : a + kPrime - b;
+}
+inline std::uint64_t powMod(std::uint64_t base, std::uint64_t exponent) {
+  std::uint64_t result = 1;
+  for (; exponent; exponent >>= 1, base = mulMod(base, base))
+    if (exponent & 1) result = mulMod(result, base);
+  return result;
+}
+
+// Two hashes at once: of characters (a segment's text) or of segments (a row of them).
+struct Fingerprint {
+  std::uint64_t a = 0;
+  std::uint64_t b = 0;
+  bool operator==(const Fingerprint&) const = default;
+};
+
+inline Fingerprint add(Fingerprint x, Fingerprint y) {
+  return {addMod(x.a, y.a), addMod(x.b, y.b)};
+}
+inline Fingerprint sub(Fingerprint x, Fingerprint y) {
+  return {subMod(x.a, y.a), subMod(x.b, y.b)};
+}
+inline Fingerprint times(Fingerprint x, Fingerprint y) {
+  return {mulMod(x.a, y.a), mulMod(x.b, y.b)};
+}
+
+// The bases, drawn once per run so that no page can be made to collide.
+struct Bases {
+  Fingerprint character;  // for a segment's characters
+  Fingerprint row;        // for a row of segments
+  Fingerprint rowInverse;
+  std::uint64_t text;     // for the keys of page text, four characters at a time
+  std::uint64_t suffix;   // for the keys of rows of them
+};
+
+// Drawn when the program starts, so that the hashing of every character reads them without
+// asking whether they were drawn yet.
+extern const Bases kBases;
+// row^i at [2i] and its inverse at [2i + 1], for i below 64.
+extern const std::array<Fingerprint, 128> kRowPowers;
+
+// row^count, or its inverse.
+inline Fingerprint rowPower(std::size_t count, bool inverse = false) {
+  if (count < 64) return kRowPowers[2 * count + inverse];
+  const Fingerprint& base = inverse ? kBases.rowInverse : kBases.row;
+  return {powMod(base.a, count), powMod(base.b, count)};
+}
+
+inline Fingerprint withCharacter(Fingerprint fingerprint, char c) {
+  const std::uint64_t value = static_cast<unsigned char>(c) + 1u;
+  const Fingerprint& base = kBases.character;
+  return {addMod(mulMod(fingerprint.a, base.a), value),
+          addMod(mulMod(fingerprint.b, base.b), value)};
+}
+
+// A 32-bit symbol of a text's fingerprint, for the trie's child tables.
+inline std::uint32_t symbolOf(Fingerprint text) {
+  return static_cast<std::uint32_t>(mix(text.a * 0x9e3779b97f4a7c15ull ^ text.b) >> 32);
+}
+
+}  // namespace netskim::cleaning

@@ -1,0 +1,132 @@
+// The segment index: a stretch read from its end as a row of segments, each from a "<" to the
+// next, with the fingerprint of any first few of them at hand as segments are taken off the
+// near end and rows are joined at either end.
+#pragma once
+
+#include "search/page_check/page_text_hash.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+
+namespace netskim::cleaning {
+
+struct Segment {
+  Index open;              // where its "<" stands in the page
+  std::uint32_t symbol;    // of its characters' fingerprint (see symbolOf)
+  Fingerprint before;      // running sum of the row up to it (see SegmentRow)
+};
+
+// The segments of a stretch from its end: at(0) ends with the stretch's ">". Segments are
+// taken off at that end (a removal) and added at either end (a join), and the fingerprint of
+// any first few is at hand: each segment at place v counts text * row^v, places running on
+// past both ends of what was first stored, and each keeps the sum of those before it. A
+// segment's own fingerprint is not kept: it is the difference of two sums over row^v.
+class SegmentRow {
+ public:
+  // Empty, its room given back (a row that once grew long is not kept long for a short one).
+  void reset() {
+    items_.reset();
+    capacity_ = begin_ = end_ = 0;
+    sum_ = {};
+    nearPower_ = nearInverse_ = farPower_ = {1, 1};
+  }
+  std::size_t size() const { return end_ - begin_; }
+  bool empty() const { return begin_ == end_; }
+  const Segment& at(std::size_t i) const { return items_[begin_ + i]; }
+
+  // The fingerprint of the first `count` segments.
+  Fingerprint prefix(std::size_t count) const {
+    const Fingerprint upTo = begin_ + count < end_ ? items_[begin_ + count].before : sum_;
+    return times(sub(upTo, beforeBegin()), nearInverse_);
+  }
+  // The fingerprint of the characters of at(0).
+  Fingerprint nearestText() const { return prefix(1); }
+  // The segments of `near` put nearer the stretch's end than all of these, its farthest next
+  // to this row's nearest: their sums are those of `near` moved to their new places.
+  void prependNear(const SegmentRow& near) {
+    const std::size_t count = near.size();
+    if (count == 0) return;
+    if (begin_ < count) makeRoomNear(count);
+    const Fingerprint after = beforeBegin();
+    const Fingerprint nearPower = times(nearPower_, rowPower(count, true));
+    const Fingerprint scale = times(nearPower, near.nearInverse_);
+    for (std::size_t j = 0; j < count; ++j) {
+      const Segment& segment = near.items_[near.begin_ + j];
+      items_[begin_ - count + j] = {segment.open, segment.symbol,
+                                    sub(after, times(sub(near.sum_, segment.before), scale))};
+    }
+    begin_ -= static_cast<Index>(count);
+    nearPower_ = nearPower;
+    nearInverse_ = times(nearInverse_, rowPower(count));
+  }
+  // The segments of `far` put further from the stretch's end than all of these.
+  void appendFar(const SegmentRow& far) {
+    const std::size_t count = far.size();
+    if (count == 0) return;
+    if (end_ + count > capacity_) growFar(std::max<std::size_t>(end_ + count, 2 * capacity_));
+    const Fingerprint scale = times(farPower_, far.nearInverse_);
+    const Fingerprint base = far.beforeBegin();
+    for (std::size_t j = 0; j < count; ++j) {
+      const Segment& segment = far.items_[far.begin_ + j];
+      items_[end_ + j] = {segment.open, segment.symbol,
+                          add(sum_, times(sub(segment.before, base), scale))};
+    }
+    end_ += static_cast<Index>(count);
+    sum_ = add(sum_, times(sub(far.sum_, base), scale));
+    farPower_ = times(farPower_, times(far.farPower_, far.nearInverse_));
+  }
+
+  // Room for `count` segments in an empty row (most rows never grow).
+  void reserve(std::size_t count) { growFar(count); }
+  // A segment further from the stretch's end than all others.
+  void pushFar(Index open, Fingerprint text) {
+    if (end_ == capacity_) growFar(std::max<std::size_t>(2, 2 * capacity_));
+    items_[end_++] = {open, symbolOf(text), sum_};
+    sum_ = add(sum_, times(text, farPower_));
+    farPower_ = times(farPower_, kBases.row);
+  }
+  // A segment nearer the stretch's end than all others.
+  void pushNear(Index open, Fingerprint text) {
+    if (begin_ == 0) makeRoomNear();
+    const Fingerprint after = beforeBegin();
+    nearPower_ = times(nearPower_, kBases.rowInverse);
+    nearInverse_ = times(nearInverse_, kBases.row);
+    items_[--begin_] = {open, symbolOf(text), sub(after, times(text, nearPower_))};
+  }
+  void dropNear(std::size_t count) {
+    nearPower_ = times(nearPower_, rowPower(count));
+    nearInverse_ = times(nearInverse_, rowPower(count, true));
+    begin_ += static_cast<Index>(count);
+  }
+
+ private:
+  Fingerprint beforeBegin() const { return begin_ < end_ ? items_[begin_].before : sum_; }
+  void makeRoomNear(std::size_t atLeast = 2) {
+    const std::size_t room = std::max(atLeast, size());
+    moveTo(room + end_, room);
+  }
+  // Room for `capacity` segments in all, the same places kept.
+  void growFar(std::size_t capacity) { moveTo(capacity, 0); }
+  // Into new room for `capacity` segments, each `shift` places further on.
+  void moveTo(std::size_t capacity, std::size_t shift) {
+    auto grown = std::make_unique_for_overwrite<Segment[]>(capacity);
+    std::copy(items_.get() + begin_, items_.get() + end_, grown.get() + shift + begin_);
+    items_ = std::move(grown);
+    capacity_ = static_cast<Index>(capacity);
+    begin_ += static_cast<Index>(shift);
+    end_ += static_cast<Index>(shift);
+  }
+
+  // Flat and short (a row for most joined stretches): no vector's three words.
+  std::unique_ptr<Segment[]> items_;
+  Index capacity_ = 0;
+  Index begin_ = 0;
+  Index end_ = 0;
+  Fingerprint sum_;
+  Fingerprint nearPower_{1, 1};    // row^(place of at(0))
+  Fingerprint nearInverse_{1, 1};  // its inverse
+  Fingerprint farPower_{1, 1};     // row^(place after the last)
+};
+
+}  // namespace netskim::cleaning
