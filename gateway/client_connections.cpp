@@ -1,5 +1,6 @@
 #include "gateway/client_connections.h"
 
+#include <QTcpServer>
 #include <QTcpSocket>
 
 #include <sys/socket.h>
@@ -8,41 +9,77 @@
 
 namespace netskim::gateway {
 
+ClientConnections::ClientConnections(int max) : max_(max) {
+  clock_.start();
+  retry_.setSingleShot(true);
+  connect(&retry_, &QTimer::timeout, this, &ClientConnections::accept);
+}
+
+void ClientConnections::acceptFrom(QTcpServer& server, std::function<void(QTcpSocket*)> serve) {
+  server_ = &server;
+  serve_ = std::move(serve);
+  server.setListenBacklogSize(kListenQueue);
+  connect(&server, &QTcpServer::newConnection, this, &ClientConnections::accept);
+}
+
+void ClientConnections::accept() {
+  while (server_->hasPendingConnections()) {
+    if (!makeRoom()) {
+      // The rest wait in the system's queue; a connection's end or the retry looks again.
+      full_ = true;
+      server_->pauseAccepting();
+      if (!retry_.isActive()) retry_.start(kDisplaceableAfterMs);
+      return;
+    }
+    QTcpSocket* socket = server_->nextPendingConnection();
+    add(socket);
+    serve_(socket);
+  }
+  if (std::exchange(full_, false)) {
+    retry_.stop();
+    server_->resumeAccepting();
+  }
+}
+
+bool ClientConnections::makeRoom() {
+  if (connections_.size() < max_) return true;
+  const qint64 now = clock_.elapsed();
+  auto idlest = connections_.end();
+  for (auto each = connections_.begin(); each != connections_.end(); ++each) {
+    if (each->waiting || now - each->lastMovedMs < kDisplaceableAfterMs) continue;
+    if (idlest == connections_.end() || each->lastMove < idlest->lastMove) idlest = each;
+  }
+  if (idlest == connections_.end()) return false;
+  QTcpSocket* socket = idlest.key();
+  connections_.erase(idlest);  // gone from the count now, whenever its owner lets it go
+  resetConnection(socket);
+  return connections_.size() < max_;
+}
+
 void ClientConnections::add(QTcpSocket* socket) {
   socket->setReadBufferSize(kReadBuffer);
-  connections_.insert(socket, Connection{++moves_, false});
-  connect(socket, &QIODevice::readyRead, this, [this, socket] { moved(socket); });
-  connect(socket, &QIODevice::bytesWritten, this, [this, socket] { moved(socket); });
-  connect(socket, &QObject::destroyed, this, [this, socket] { connections_.remove(socket); });
-  while (connections_.size() > max_ && connections_.size() > 1) closeIdlest(socket);
+  moved(connections_[socket]);
+  const auto movedOn = [this, socket] {
+    if (const auto found = connections_.find(socket); found != connections_.end()) moved(*found);
+  };
+  connect(socket, &QIODevice::readyRead, this, movedOn);
+  connect(socket, &QIODevice::bytesWritten, this, movedOn);
+  connect(socket, &QObject::destroyed, this, [this, socket] {
+    // Room for one that waits to come in, once this signal is over.
+    if (connections_.remove(socket) && full_) QTimer::singleShot(0, this, &ClientConnections::accept);
+  });
 }
 
 void ClientConnections::setWaiting(QTcpSocket* socket, bool waiting) {
   if (const auto found = connections_.find(socket); found != connections_.end()) {
     found->waiting = waiting;
-    found->lastMoved = ++moves_;
+    moved(*found);
   }
 }
 
-void ClientConnections::moved(QTcpSocket* socket) {
-  if (const auto found = connections_.find(socket); found != connections_.end()) {
-    found->lastMoved = ++moves_;
-  }
-}
-
-void ClientConnections::closeIdlest(const QTcpSocket* spared) {
-  auto idlest = connections_.end();
-  for (auto each = connections_.begin(); each != connections_.end(); ++each) {
-    if (each.key() == spared) continue;
-    if (idlest == connections_.end() ||
-        std::pair(each->waiting, each->lastMoved) < std::pair(idlest->waiting, idlest->lastMoved)) {
-      idlest = each;
-    }
-  }
-  if (idlest == connections_.end()) return;
-  QTcpSocket* socket = idlest.key();
-  connections_.erase(idlest);  // gone from the count now, whenever its owner lets it go
-  resetConnection(socket);
+void ClientConnections::moved(Connection& connection) {
+  connection.lastMovedMs = clock_.elapsed();
+  connection.lastMove = ++moves_;
 }
 
 void resetConnection(QTcpSocket* socket) {

@@ -44,7 +44,7 @@ GatewayServer::GatewayServer(QUrl instance, sites::SiteHosts hosts, RelayLimits 
       sites_(std::move(instance), instanceLimits, std::move(hosts), fetcher_,
              [this](const QString& line) { log(line); }),
       relayLimits_(relayLimits) {
-  connect(&server_, &QTcpServer::newConnection, this, &GatewayServer::acceptConnections);
+  connections_.acceptFrom(server_, [this](QTcpSocket* socket) { serve(socket); });
 }
 
 bool GatewayServer::listen(quint16 port) { return server_.listen(QHostAddress::LocalHost, port); }
@@ -65,13 +65,6 @@ void GatewayServer::answerAndClose(QTcpSocket* socket, const QByteArray& respons
 
 void GatewayServer::log(const QString& line) const {
   std::fprintf(stderr, "gateway: %s\n", qPrintable(loggable(line)));
-}
-
-void GatewayServer::acceptConnections() {
-  while (QTcpSocket* socket = server_.nextPendingConnection()) {
-    connections_.add(socket);
-    serve(socket);
-  }
 }
 
 // Collects the request head, then hands the connection to what answers it.

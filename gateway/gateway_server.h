@@ -16,7 +16,7 @@ namespace netskim::gateway {
 
 // How many client connections are served, and how long an answer may wait to be read.
 struct ConnectionLimits {
-  int maxConnections = 256;       // one more closes the connection idle longest
+  int maxConnections = 256;       // more wait to be taken in (see ClientConnections)
   int unreadTimeoutMs = 30'000;   // an answer of the gateway's own not read by then is dropped
 };
 
@@ -65,7 +65,6 @@ class GatewayServer : public QObject {
   std::size_t bytesKept() const { return sites_.bytesKept(); }
 
  private:
-  void acceptConnections();
   void log(const QString& line) const;
   void serve(class QTcpSocket* socket);
   // Lets go of what `socket` sends after the head (`already` bytes came with it) while the

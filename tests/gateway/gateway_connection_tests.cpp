@@ -19,6 +19,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "ask_gateway.h"
 #include "fake_instance.h"
 #include "loopback_server.h"
@@ -223,7 +225,8 @@ class GatewayConnectionTest : public QObject {
     }
   }
 
-  // Past 256 connections, each new one closes the one idle longest; the gateway serves on.
+  // Past 256 connections, a new one waits to be taken in until one has been idle for a while,
+  // then takes its place: the one idle longest goes first; the gateway serves on.
   void servesAtMostSoManyConnections() {
     FakeInstance instance;
     gateway::GatewayServer gateway(instance.url(), sites::SiteHosts{}, {});
@@ -249,6 +252,38 @@ class GatewayConnectionTest : public QObject {
     QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.left(200).constData());
     QVERIFY(waitUntil([&] { return stillConnected(clients) == 255; }, kWaitMs));
     QCOMPARE(gateway.openConnections(), 255);
+  }
+
+  // More searches at once than connections are served, each slow to come from the instance:
+  // those past the bound wait to be taken in, no connection waiting for its answer is dropped
+  // for a newer one, and every search is answered.
+  void aBurstLargerThanTheBoundIsServedInTurn() {
+    FakeInstance instance;
+    const QByteArray body = FakeInstance::results("r", 1, 3, 0);
+    instance.answer("general", 1,
+                    FakeInstance::Answer::drip("HTTP/1.1 200 OK\r\nContent-Type: application/json"
+                                               "\r\nContent-Length: " +
+                                                   QByteArray::number(body.size()) + "\r\n\r\n",
+                                               body, false, 1));
+    gateway::RelayLimits limits;
+    limits.reachable = gateway::AddressPolicy::loopback();
+    gateway::GatewayServer gateway(instance.url(), sites::SiteHosts{}, limits);
+    gateway.setConnectionLimits({8, 30000});
+    QVERIFY(gateway.listen(0));
+    Clients clients;
+    askSearches(clients, gateway.port(), 24, "burst");
+    QVERIFY(waitUntil(
+        [&] {
+          return std::all_of(clients.begin(), clients.end(), [](const auto& client) {
+            return client->state() == QAbstractSocket::UnconnectedState;
+          });
+        },
+        60000));
+    for (const auto& client : clients) {
+      const QByteArray answer = client->readAll();
+      QVERIFY2(answer.startsWith("HTTP/1.1 200") && answer.contains("http://r.test/3"),
+               answer.left(200).constData());
+    }
   }
 
   // Eight searches whose clients went (more than the HTTP client opens connections to one

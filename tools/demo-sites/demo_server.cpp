@@ -33,9 +33,10 @@ int descriptorsLeft() {
 DemoServer::DemoServer(SiteTable sites, QObject* parent)
     : QObject(parent), sites_(std::move(sites)) {
   // Bursts of clients must queue rather than be refused by a short listen queue.
-  server_.setListenBacklogSize(1024);
   server_.setMaxPendingConnections(1024);
-  connect(&server_, &QTcpServer::newConnection, this, &DemoServer::acceptConnections);
+  connections_.acceptFrom(server_, [this](QTcpSocket* socket) {
+    new DemoConnection(socket, sites_, logging_, this);
+  });
 }
 
 // Port 0 lets the system pick a free port.
@@ -50,12 +51,5 @@ quint16 DemoServer::port() const { return server_.serverPort(); }
 QString DemoServer::errorString() const { return server_.errorString(); }
 
 void DemoServer::setLogging(bool on) { logging_ = on; }
-
-void DemoServer::acceptConnections() {
-  while (QTcpSocket* socket = server_.nextPendingConnection()) {
-    connections_.add(socket);
-    new DemoConnection(socket, sites_, logging_, this);
-  }
-}
 
 }  // namespace netskim::demo

@@ -21,8 +21,8 @@ class DemoServer : public QObject {
   static constexpr qsizetype kMaxRequestHead = 16 * 1024;
   // A connection that sends no complete request for this long is dropped.
   static constexpr int kIdleTimeoutMs = 30'000;
-  // Connections served at once: one more closes the connection idle longest, as the gateway
-  // does, so that silent clients cannot keep a real one out.
+  // Connections served at once: more wait to be taken in, or take the place of one idle for a
+  // while, as at the gateway, so that silent clients cannot keep a real one out.
   static constexpr int kMaxConnections = 256;
 
   explicit DemoServer(SiteTable sites, QObject* parent = nullptr);
@@ -42,7 +42,6 @@ class DemoServer : public QObject {
   int openConnections() const { return connections_.count(); }
 
  private:
-  void acceptConnections();
 
   QTcpServer server_;
   SiteTable sites_;
