@@ -14,6 +14,7 @@
 
 #include "fake_instance.h"
 #include "named.h"
+#include "tab_driver.h"
 #include "search/downloads/download_search_page.h"
 #include "search/files/file_search_page.h"
 #include "search/images/image_search_page.h"
@@ -45,16 +46,11 @@ struct Live {
     proxy.port = gateway->port();
   }
 
-  // Brings the tab to the front as a click on it does, types `words` and waits until the tab
-  // is at rest again.
-  void search(SearchPage& page, const char* box, const QString& words) {
-    for (int i = 0; i < t.window->tabStrip->tabs()->count(); ++i) {
-      if (t.window->pages()[static_cast<std::size_t>(i)] == &page)
-        t.window->tabStrip->tabs()->setCurrentIndex(i);
-    }
-    named<QLineEdit>(&page, box)->setText(words);
-    page.searchButton()->click();
-    waitForRest(page);
+  // Brings the tab to the front as a click on it does, then searches `words` as its user does:
+  // true once the tab is at rest again.
+  [[nodiscard]] bool search(SearchPage& page, const QString& words) {
+    auto* keywords = dynamic_cast<KeywordSearchPage*>(&page);
+    return keywords != nullptr && t.showTab(page) && netskim::test::search(*keywords, words);
   }
 
   static void waitForRest(SearchPage& page) {
@@ -91,17 +87,16 @@ const QJsonArray kTwoFailing{QJsonArray{"bing", "timeout"}, QJsonArray{"qwant", 
 constexpr const char* kTwoFailingNote =
     "2 engines did not answer: bing (timeout), qwant (access denied)";
 
-// Each tab: its page class through a search, the box it is typed into, the category it asks.
+// Each tab: its page class through a search, the category it asks, its list.
 struct Tab {
   const char* name;
-  const char* box;
   const char* category;
   const char* list;  // none for the gallery
 };
-const Tab kTabs[] = {{"web", "Text1", "general", "ListView1"},
-                     {"images", "Text7", "images", nullptr},
-                     {"downloads", "Text10", "it", "ListView3"},
-                     {"files", "Text11", "files", "ListView4"}};
+const Tab kTabs[] = {{"web", "general", "ListView1"},
+                     {"images", "images", nullptr},
+                     {"downloads", "it", "ListView3"},
+                     {"files", "files", "ListView4"}};
 
 SearchPage& pageOf(Live& live, const QString& name) {
   if (name == "web") return live.t.page<WebSearchPage>();
@@ -154,7 +149,7 @@ class SearchNotesWindowTest : public QObject {
     live.instance.answer(row.category, 1,
                          {200, listed(live, 3, {{"unresponsive_engines", kTwoFailing}})});
     SearchPage& page = pageOf(live, tab);
-    live.search(page, row.box, "cats");
+    QVERIFY(live.search(page, "cats"));
     QCOMPARE(live.errors(), QStringList());
     QCOMPARE(live.note(), QString(kTwoFailingNote));
     QVERIFY(live.noteShown());
@@ -167,7 +162,7 @@ class SearchNotesWindowTest : public QObject {
 
     // The next search of the tab, whose engines all answered, says nothing of them.
     live.instance.answer(row.category, 1, {200, listed(live, 2)});
-    live.search(page, row.box, "dogs");
+    QVERIFY(live.search(page, "dogs"));
     QCOMPARE(live.note(), QString());
     QVERIFY(!live.noteShown());
     QCOMPARE(live.errors(), QStringList());
@@ -186,7 +181,7 @@ class SearchNotesWindowTest : public QObject {
         row.category, 1,
         {200, with(FakeInstance::results("none", 1, 0, 0),
                    {{"unresponsive_engines", kTwoFailing}})});
-    live.search(pageOf(live, tab), row.box, "cats");
+    QVERIFY(live.search(pageOf(live, tab), "cats"));
     const QStringList errors = live.errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].contains("Nothing was found, and 2 engines of the search instance did not "
@@ -208,7 +203,7 @@ class SearchNotesWindowTest : public QObject {
     WebSearchPage& page = live.t.page<WebSearchPage>();
     auto* list = named<QTreeWidget>(&page, "ListView1");
     const QRect listPlace = list->geometry();
-    live.search(page, "Text1", "libary");
+    QVERIFY(live.search(page, "libary"));
     QVERIFY(!named<QWidget>(&page, "WebNotes")->isHidden());
     QCOMPARE(named<QLabel>(&page, "DidYouMean")->text(), QStringLiteral("Did you mean:"));
     auto* correction = named<QPushButton>(&page, "Correction1");
@@ -243,7 +238,7 @@ class SearchNotesWindowTest : public QObject {
 
     live.instance.answer("general", 1,
                          {200, listed(live, 1, {{"suggestions", QJsonArray{"library near me"}}})});
-    live.search(page, "Text1", "library");
+    QVERIFY(live.search(page, "library"));
     keyClick(named<QPushButton>(&page, "Suggestion1"));
     Live::waitForRest(page);
     QVERIFY(live.instance.searches.contains(QStringLiteral("general 1 library near me")));
@@ -262,7 +257,7 @@ class SearchNotesWindowTest : public QObject {
     auto* strip = named<QWidget>(&page, "WebNotes");
     live.instance.answer("general", 1,
                          {200, listed(live, 2, {{"suggestions", QJsonArray{"more"}}})});
-    live.search(page, "Text1", "cats");
+    QVERIFY(live.search(page, "cats"));
     QVERIFY(!strip->isHidden());
     for (const double factor : {1.5, 1.0}) {
       const QRect before = list->geometry();
@@ -273,7 +268,7 @@ class SearchNotesWindowTest : public QObject {
     }
     const QRect shrunk = list->geometry();
     live.instance.answer("general", 1, {200, listed(live, 2)});
-    live.search(page, "Text1", "dogs");
+    QVERIFY(live.search(page, "dogs"));
     QVERIFY(strip->isHidden());
     QCOMPARE(list->geometry().top(), strip->geometry().top());
     QCOMPARE(list->geometry().bottom(), shrunk.bottom());
@@ -313,7 +308,7 @@ class SearchNotesWindowTest : public QObject {
     Live live;
     live.instance.answer("general", 1, {200, listed(live, 2, fields)});
     WebSearchPage& page = live.t.page<WebSearchPage>();
-    live.search(page, "Text1", "answer");
+    QVERIFY(live.search(page, "answer"));
     auto* answer = named<QLabel>(&page, "AnswerLine");
     QCOMPARE(answer->text(), line);
     QCOMPARE(answer->textFormat(), Qt::PlainText);
@@ -337,7 +332,7 @@ class SearchNotesWindowTest : public QObject {
     if (tab == "images") live.t.showImageTab();
     live.instance.answer(row.category, 1, {200, listed(live, 2)});
     SearchPage& page = pageOf(live, tab);
-    live.search(page, row.box, "cats");
+    QVERIFY(live.search(page, "cats"));
     const QString first = "About hit number 1\nFound by: google, bing\nPublished: 2024-05-01";
     const QString second = "About hit number 2\nFound by: google, bing";
     if (row.list) {
@@ -380,7 +375,7 @@ class SearchNotesWindowTest : public QObject {
                     {"answers", QJsonArray{QJsonObject{{"answer", huge}, {"url", huge}}}},
                     {"unresponsive_engines", QJsonArray{QJsonArray{marked, huge}}}})});
     WebSearchPage& page = live.t.page<WebSearchPage>();
-    live.search(page, "Text1", "hostile");
+    QVERIFY(live.search(page, "hostile"));
     QCOMPARE(live.errors(), QStringList());
 
     const QString plainMarked = "<img src='file:///etc/x'> [2J  <b>bold</b>";
