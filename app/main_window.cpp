@@ -13,6 +13,7 @@
 #include "search/files/file_search_page.h"
 #include "search/images/image_search_page.h"
 #include "search/page_check/page_check_page.h"
+#include "search/search_history_book.h"
 #include "search/web/web_search_page.h"
 #include "app/proxy_dialog.h"
 #include "ui/message_boxes.h"
@@ -51,7 +52,8 @@ MainWindow::MainWindow(Services services, QWidget* parent)
       services_(std::move(services)),
       proxy_(services_.settingsDirectory),
       live_(std::make_unique<LiveSearch>(services_.settingsDirectory, services_.endpoints,
-                                         proxy_, sites_)) {
+                                         proxy_, sites_)),
+      history_(new SearchHistoryBook(services_.dataDirectory, services_.messages, this)) {
   loadImageResources();
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(QStringLiteral("Netskim"));
@@ -74,6 +76,16 @@ MainWindow::~MainWindow() { delete client_; }
 
 void MainWindow::buildMenus() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  clearSearchHistoryAction = file->addAction(QStringLiteral("&Clear Search History"), this,
+                                             [this] { history_->clear(); });
+  clearSearchHistoryAction->setObjectName(QStringLiteral("clearhistorymnu"));
+  keepSearchHistoryAction = file->addAction(QStringLiteral("&Keep Search History"));
+  keepSearchHistoryAction->setObjectName(QStringLiteral("keephistorymnu"));
+  keepSearchHistoryAction->setCheckable(true);
+  keepSearchHistoryAction->setChecked(history_->keeping());
+  connect(keepSearchHistoryAction, &QAction::toggled, this,
+          [this](bool on) { history_->setKeeping(on); });
+  file->addSeparator();
   exitAction = file->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
   exitAction->setObjectName(QStringLiteral("exitmnu"));
 
@@ -145,7 +157,7 @@ void MainWindow::buildClientArea() {
   context_ = std::make_unique<PageContext>(
       PageContext{services_.messages, services_.urls, services_.viewerFactory,
                   services_.endpoints, *statusPanels, proxy_, sites_, services_.pagesDirectory,
-                  services_.trustedCertificates});
+                  services_.trustedCertificates, history_});
 
   // The pages stand 360 twips below the strip's top, which is 5175 twips high.
   tabStrip = new TabStrip(client_, 360.0 / 5175.0);

@@ -20,6 +20,7 @@ class ChangeSize;
 class ClientArea;
 class LiveSearch;
 class MainWindowLayout;
+class SearchHistoryBook;
 class SearchPage;
 class StatusPanels;
 class TabStrip;
@@ -47,6 +48,8 @@ class MainWindow : public QMainWindow {
 
   // The controls and commands, by the object names the tests and the layout know them by:
   //   Toolbar1, TabStrip1, StatusBar1  toolbar, tabStrip, statusPanels
+  //   clearhistorymnu, keephistorymnu  clearSearchHistoryAction, keepSearchHistoryAction:
+  //                                    File > Clear Search History, Keep Search History
   //   exitmnu                          exitAction: File > Exit
   //   proxymnu, livemnu                proxyAction, liveSearchAction: View > Proxy, Live Search...
   //   helpmnu                          the Help menu, holding
@@ -57,6 +60,9 @@ class MainWindow : public QMainWindow {
   TabStrip* tabStrip;
   StatusPanels* statusPanels;
 
+  QAction* clearSearchHistoryAction;
+  // Checked while searches are kept.
+  QAction* keepSearchHistoryAction;
   QAction* exitAction;
   QAction* proxyAction;
   // Checked while live search is on.
@@ -99,6 +105,7 @@ class MainWindow : public QMainWindow {
   ProxySettings proxy_;
   SiteRoute sites_{proxy_};
   std::unique_ptr<LiveSearch> live_;
+  SearchHistoryBook* history_;
   std::unique_ptr<PageContext> context_;
   ClientArea* client_ = nullptr;
   std::vector<SearchPage*> pages_;

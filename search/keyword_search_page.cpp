@@ -27,6 +27,7 @@ KeywordSearchPage::KeywordSearchPage(PageContext& context, const Descriptor& des
   }
   QWidget* keyboardAfterPaging = keywordBox_;
   if (const auto& layout = descriptor.list) {
+    addressColumn_ = layout->addressColumn;
     list_ = place(makeReportList(this, layout->columns, layout->columnWidths), layout->name,
                   layout->box);
     if (layout->description)
@@ -48,6 +49,7 @@ KeywordSearchPage::KeywordSearchPage(PageContext& context, const Descriptor& des
 // The order of the resets is nothing a user can tell: no socket reports in between.
 void KeywordSearchPage::startSearch() {
   if (!keywordsGiven(keywordBox_)) return;
+  rememberSearch(keywordBox_);
   statusTimer().start();
   resetToFirstWindow(slider_);
   searchButton()->setEnabled(false);
@@ -99,7 +101,9 @@ void KeywordSearchPage::addRows(const std::vector<std::vector<std::string_view>>
   for (const std::vector<std::string_view>& cells : rows) {
     QStringList texts;
     for (const std::string_view cell : cells) texts << fieldText(cell);
-    new QTreeWidgetItem(list_, texts);
+    auto* row = new QTreeWidgetItem(list_, texts);
+    if (addressColumn_ >= 0 && addressColumn_ < texts.size())
+      setAddressCell(row, addressColumn_, texts[addressColumn_]);
   }
 }
 

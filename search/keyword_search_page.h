@@ -48,6 +48,8 @@ class KeywordSearchPage : public SearchPage {
     std::vector<int> columnWidths;
     TwipsBox box;
     const char* description = nullptr;
+    // The column that holds addresses, shown as people read them; none below 0.
+    int addressColumn = -1;
   };
   // The embedded viewer's place, in the list's stead.
   struct ViewerLayout {
@@ -132,6 +134,7 @@ class KeywordSearchPage : public SearchPage {
   std::vector<QLabel*> figures_;
   std::vector<const char*> figureBlanks_;
   QTreeWidget* list_ = nullptr;
+  int addressColumn_ = -1;
   std::unique_ptr<LateHtmlViewer> viewer_;
   QSlider* slider_ = nullptr;
   // The response body; every change runs showResultPage.

@@ -22,7 +22,8 @@ const KeywordSearchPage::Descriptor kFileTab = {
         {QStringLiteral("FileName"), QStringLiteral("FilePath"), QStringLiteral("FileSize")},
         {3440, 9102, 2540},
         {45, 960, 8655, 3300},
-        "Files and directories found; double-click one or press Enter to open it"},
+        "Files and directories found; double-click one or press Enter to open it",
+        1},
     std::nullopt,
     {"Slider4", {1200, 4320, 6135, 255}, SliderTip::None},
     &Endpoints::fileSearchHost,
@@ -82,7 +83,7 @@ void FileSearchPage::showResultPage(const std::string& page) {
 void FileSearchPage::openSelectedPath() {
   if (resultList()->topLevelItemCount() == 0) return;
   if (QTreeWidgetItem* row = selectedRow(resultList()))
-    openPageAddress(context_.urls, context_.messages, this, row->text(1));
+    openPageAddress(context_.urls, context_.messages, this, cellText(row, 1));
 }
 
 }  // namespace netskim

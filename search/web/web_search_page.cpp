@@ -21,7 +21,9 @@ const KeywordSearchPage::Descriptor kWebTab = {
                                   {QStringLiteral("Website Address"),
                                    QStringLiteral("Short Description")},
                                   {2540, 2540},
-                                  {45, 960, 8655, 3300}},
+                                  {45, 960, 8655, 3300},
+                                  nullptr,
+                                  0},
     std::nullopt,
     {"Slider1", {1200, 4320, 6135, 255}, SliderTip::ShowsPage},
     &Endpoints::webSearchHost,
@@ -68,7 +70,8 @@ void WebSearchPage::showResultPage(const std::string& page) {
 void WebSearchPage::openSelectedPages() {
   for (int i = 0; i < resultList()->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* row = resultList()->topLevelItem(i);
-    if (row->isSelected()) openPageAddress(context_.urls, context_.messages, this, row->text(0));
+    if (row->isSelected())
+      openPageAddress(context_.urls, context_.messages, this, cellText(row, 0));
   }
 }
 
