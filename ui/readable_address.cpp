@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace netskim {
 namespace {
 
@@ -33,6 +35,16 @@ bool isAllowedMix(const QSet<QChar::Script>& scripts) {
          !scripts.contains(QChar::Script_Cherokee);
 }
 
+// A label written in Unicode that may not show so: its ASCII form where it has one that is a
+// label alone, else its UTF-8 percent-encoded, as nothing of it can pass for a host's part.
+QString asciiLabel(const QString& label) {
+  const QByteArray ace = QUrl::toAce(label, QUrl::IgnoreIDNWhitelist);
+  const bool plain = !ace.isEmpty() && std::all_of(ace.begin(), ace.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+  });
+  return QString::fromLatin1(plain ? ace : QUrl::toPercentEncoding(label));
+}
+
 QString readableHost(const QString& host) {
   QStringList labels = host.split(QLatin1Char('.'));
   for (QString& label : labels) {
@@ -45,8 +57,7 @@ QString readableHost(const QString& host) {
           hostLabelShowsInUnicode(unicode))
         label = unicode;
     } else if (!hostLabelShowsInUnicode(label)) {
-      const QByteArray asciiForm = QUrl::toAce(label, QUrl::IgnoreIDNWhitelist);
-      if (!asciiForm.isEmpty()) label = QString::fromLatin1(asciiForm);
+      label = asciiLabel(label);
     }
   }
   return labels.join(QLatin1Char('.'));

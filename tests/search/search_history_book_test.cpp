@@ -69,7 +69,8 @@ QStringList offered(QLineEdit* box) {
   completer->setCompletionPrefix(box->text());
   QStringList entries;
   QAbstractItemModel* model = completer->completionModel();
-  for (int row = 0; row < model->rowCount(); ++row) entries << model->index(row, 0).data().toString();
+  for (int row = 0; row < model->rowCount(); ++row)
+    entries << model->index(row, 0).data().toString();
   return entries;
 }
 

@@ -35,7 +35,15 @@ class ReadableAddressTest : public QObject {
     // Written in Unicode, a host that may not show so shows its ASCII form.
     row("raw look-alike", "http://аррӏе.com/", "http://xn--80ak6aa92e.com/");
     row("raw latin", "http://münchen.test/", "http://münchen.test/");
-    row("path kept encoded", "http://a.test/%E2%80%AE%20%2F%E9", "http://a.test/%E2%80%AE%20%2F%E9");
+    // One with no ASCII form of its own, or one that would read as more than a label, is
+    // shown percent-encoded.
+    row("raw slash look-alike", "http://a\uFF0Fb.test/", "http://a%EF%BC%8Fb.test/");
+    row("raw dot look-alike", "http://a\uFF0Eb\u0430.test/", "http://a%EF%BC%8Eb%D0%B0.test/");
+    row("raw override", "http://a\u202Egpj.test/", "http://a%E2%80%AEgpj.test/");
+    row("raw blank", "http://a\u3000b.test/", "http://a%E3%80%80b.test/");
+    row("raw capitals", "http://MÜNCHEN.test/", "http://MÜNCHEN.test/");
+    row("path kept encoded", "http://a.test/%E2%80%AE%20%2F%E9",
+        "http://a.test/%E2%80%AE%20%2F%E9");
     row("ipv6", "http://[::1]:8080/%E6%97%A5", "http://[::1]:8080/日");
     row("no host", "mailto:%E6%97%A5@a.test", "mailto:日@a.test");
     row("empty", "", "");
