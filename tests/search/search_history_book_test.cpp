@@ -126,6 +126,9 @@ class SearchHistoryBookTest : public QObject {
     searchWith(t, searched, typed("Debian Tools"));
     searchWith(t, searched, typed("日本 café"));
     searchWith(t, searched, typed("debian tools"));
+    // The history goes to its own file; the settings file is not touched.
+    QVERIFY(QFile::exists(historyFile(t)));
+    QVERIFY(!QFile::exists(t.directory.filePath("Netskim.ini")));
     t.restart();
     showWindow(t);
     QLineEdit* entry = boxOf(t, searched);
@@ -142,7 +145,6 @@ class SearchHistoryBookTest : public QObject {
     QCOMPARE(offered(entry), QStringList({typed("日本 café")}));
     // A box offers only its own.
     if (box != "Text1") QCOMPARE(offered(boxOf(t, kWebKeywords)), QStringList());
-    QVERIFY(!QFile::exists(t.directory.filePath("Netskim.ini")));
   }
 
   // Down opens the whole list, Down again picks the latest, Enter searches it.
@@ -210,6 +212,7 @@ class SearchHistoryBookTest : public QObject {
     searchWith(t, kWebKeywords, QStringLiteral("while off"));
     QCOMPARE(offered(boxOf(t, kWebKeywords)), QStringList());
     QCOMPARE(fileText(historyFile(t)), QByteArray("Netskim search history 1\nkeep\tno\n"));
+    QVERIFY(!QFile::exists(t.directory.filePath("Netskim.ini")));
     t.restart();
     QVERIFY(!t.window->keepSearchHistoryAction->isChecked());
     searchWith(t, kWebKeywords, QStringLiteral("after restart"));
@@ -217,7 +220,6 @@ class SearchHistoryBookTest : public QObject {
     t.window->keepSearchHistoryAction->trigger();
     searchWith(t, kWebKeywords, QStringLiteral("on again"));
     QCOMPARE(offered(boxOf(t, kWebKeywords)), QStringList({"on again"}));
-    QVERIFY(!QFile::exists(t.directory.filePath("Netskim.ini")));
   }
 
   // A data directory that cannot take the file is told once; the window remembers the
