@@ -27,9 +27,8 @@ void setAddressCell(QTreeWidgetItem* row, int column, const QString& address);
 QString cellText(const QTreeWidgetItem* row, int column);
 
 // The selected rows in list order, one line each, their columns separated by tabs (an
-// address as it stands, not as it is shown): what a
-// spreadsheet or an editor takes as a table. A tab or line end inside a column becomes a blank,
-// so that every row stays one line.
+// address as it stands, not as it is shown): what a spreadsheet or an editor takes as a table.
+// A tab or line end inside a column becomes a blank, so that every row stays one line.
 QString selectedRowsText(const QTreeWidget* list);
 
 // What an entry box holds, as the UTF-8 bytes a request is written from.

@@ -46,8 +46,9 @@ struct SearchHistory {
   void clear() { boxes.clear(); }
 };
 
-// Reads whatever the file holds: a line that is not one of the above is skipped, as is an
-// entry that add() would refuse; a box's entries past kEntriesPerBox, and boxes past kBoxes,
+// Reads whatever the file holds: a text whose first line is not the one above is no history
+// (empty); a line that is not one of the above is skipped, as is an entry that add() would
+// refuse; a box's entries past kEntriesPerBox, and boxes past kBoxes,
 // are dropped. Never fails.
 SearchHistory parseSearchHistory(std::string_view text);
 // The file's text, which parseSearchHistory reads back as it stands.
@@ -56,8 +57,9 @@ std::string formatSearchHistory(const SearchHistory& history);
 // The history file in the data directory: "SearchHistory.txt".
 std::string searchHistoryFilePath(std::string_view dataDirectory);
 // The file's history; an empty one for a file that is missing, cannot be read or is larger
-// than any the program writes.
-inline constexpr std::size_t kLargestSearchHistoryFile = 4 << 20;
+// than any formatSearchHistory writes (kBoxes boxes of kEntriesPerBox entries of
+// kLongestEntry bytes, each escaped to twice its size: 6.6 MB).
+inline constexpr std::size_t kLargestSearchHistoryFile = 8 << 20;
 SearchHistory readSearchHistoryFile(const std::string& path);
 // Replaces the file in one step (settings/text_file.h), so a failure leaves the old one as
 // it was. Returns 0 or the errno.
