@@ -48,8 +48,8 @@ struct SearchHistory {
 
 // Reads whatever the file holds: a text whose first line is not the one above is no history
 // (empty); a line that is not one of the above is skipped, as is an entry that add() would
-// refuse; a box's entries past kEntriesPerBox, and boxes past kBoxes,
-// are dropped. Never fails.
+// refuse; a box's entries past kEntriesPerBox, and boxes past kBoxes, are dropped. Never
+// fails.
 SearchHistory parseSearchHistory(std::string_view text);
 // The file's text, which parseSearchHistory reads back as it stands.
 std::string formatSearchHistory(const SearchHistory& history);
