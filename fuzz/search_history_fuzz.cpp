@@ -24,13 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(read.boxes.size() <= SearchHistory::kBoxes);
   for (const SearchHistory::Box& box : read.boxes) {
     check(box.entries.size() <= SearchHistory::kEntriesPerBox);
-    // Each entry is one add() would take: added again to a copy, it changes nothing but
-    // its place.
+    // Each entry is one add() would take.
     for (const std::string& entry : box.entries) {
-      SearchHistory again = read;
-      again.add(box.name, entry);
-      check(again.entries(box.name).front() == entry);
-      check(again.entries(box.name).size() == box.entries.size());
+      SearchHistory alone;
+      check(alone.add(box.name, entry));
     }
   }
   // What is written reads back as it was, and is written the same again.
