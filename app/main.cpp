@@ -69,9 +69,11 @@ int main(int argc, char** argv) {
   netskim::DesktopUrlOpener urls;
   const netskim::HtmlViewerFactory viewers =
       netskim::webViewerModuleFactory(netskim::webViewerModuleLocations(programDirectory));
-  netskim::MainWindow window({messages, urls, viewers, netskim::Endpoints{},
-                              directories.settings, directories.pages,
-                              netskim::helpPageLocations(programDirectory)});
+  netskim::Services services{messages, urls, viewers, netskim::Endpoints{},
+                             directories.settings, directories.pages,
+                             netskim::helpPageLocations(programDirectory)};
+  services.dataDirectory = directories.data;
+  netskim::MainWindow window(std::move(services));
   window.onClosed = [] { QCoreApplication::quit(); };
   // Opens where the last run left it, or centred on the screen.
   if (const QScreen* screen = window.screen(); screen && !window.placeRestored()) {

@@ -13,6 +13,7 @@
 #include "app/window_layout.h"
 #include "app/window_place.h"
 #include "search/result_list.h"
+#include "search/search_history_book.h"
 #include "search/search_page.h"
 #include "ui/message_boxes.h"
 #include "ui/status_panels.h"
@@ -51,7 +52,8 @@ MainWindow::MainWindow(Services services, const TabList& tabs, QWidget* parent)
       services_(std::move(services)),
       proxy_(services_.settingsDirectory),
       live_(std::make_unique<LiveSearch>(services_.settingsDirectory, services_.endpoints,
-                                         proxy_, sites_)) {
+                                         proxy_, sites_)),
+      history_(new SearchHistoryBook(services_.dataDirectory, services_.messages, this)) {
   loadImageResources();
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(QStringLiteral("Netskim"));
@@ -85,6 +87,16 @@ MainWindow::~MainWindow() { delete client_; }
 
 void MainWindow::buildMenus() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  clearSearchHistoryAction = file->addAction(QStringLiteral("&Clear Search History"), this,
+                                             [this] { history_->clear(); });
+  clearSearchHistoryAction->setObjectName(QStringLiteral("clearhistorymnu"));
+  keepSearchHistoryAction = file->addAction(QStringLiteral("&Keep Search History"));
+  keepSearchHistoryAction->setObjectName(QStringLiteral("keephistorymnu"));
+  keepSearchHistoryAction->setCheckable(true);
+  keepSearchHistoryAction->setChecked(history_->keeping());
+  connect(keepSearchHistoryAction, &QAction::toggled, this,
+          [this](bool on) { history_->setKeeping(on); });
+  file->addSeparator();
   exitAction = file->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
   exitAction->setObjectName(QStringLiteral("exitmnu"));
 
@@ -165,7 +177,7 @@ void MainWindow::buildClientArea(const TabList& tabs) {
   context_ = std::make_unique<PageContext>(
       PageContext{services_.messages, services_.urls, services_.viewerFactory,
                   services_.endpoints, *statusPanels, proxy_, sites_, services_.pagesDirectory,
-                  services_.trustedCertificates});
+                  services_.trustedCertificates, history_});
 
   // The pages stand 360 twips below the strip's top, which is 5175 twips high.
   tabStrip = new TabStrip(client_, 360.0 / 5175.0);

@@ -22,6 +22,7 @@ class ChangeSize;
 class ClientArea;
 class LiveSearch;
 class MainWindowLayout;
+class SearchHistoryBook;
 class SearchPage;
 class StatusPanels;
 class TabStrip;
@@ -58,6 +59,8 @@ class MainWindow : public QMainWindow {
 
   // The controls and commands, by the object names the tests and the layout know them by:
   //   Toolbar1, TabStrip1, StatusBar1  toolbar, tabStrip, statusPanels
+  //   clearhistorymnu, keephistorymnu  clearSearchHistoryAction, keepSearchHistoryAction:
+  //                                    File > Clear Search History, Keep Search History
   //   exitmnu                          exitAction: File > Exit
   //   proxymnu, livemnu                proxyAction, liveSearchAction: View > Proxy, Live Search...
   //   filtermnu                        filterAction: View > Filter List (Ctrl+F), the filter
@@ -70,6 +73,9 @@ class MainWindow : public QMainWindow {
   TabStrip* tabStrip;
   StatusPanels* statusPanels;
 
+  QAction* clearSearchHistoryAction;
+  // Checked while searches are kept.
+  QAction* keepSearchHistoryAction;
   QAction* exitAction;
   QAction* proxyAction;
   // Checked while live search is on.
@@ -114,6 +120,7 @@ class MainWindow : public QMainWindow {
   ProxySettings proxy_;
   SiteRoute sites_{proxy_};
   std::unique_ptr<LiveSearch> live_;
+  SearchHistoryBook* history_;
   std::unique_ptr<PageContext> context_;
   ClientArea* client_ = nullptr;
   std::vector<SearchPage*> pages_;

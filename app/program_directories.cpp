@@ -42,10 +42,11 @@ ProgramDirectories chooseProgramDirectories(const QString& programDirectory,
                                             const InstallLayout& layout) {
   if (!isInstalledProgram(programDirectory, layout) && canMakeFilesIn(programDirectory)) {
     const std::string own = QFile::encodeName(programDirectory).toStdString();
-    return {own, own};
+    return {own, own, own};
   }
   return {userDirectory(QStandardPaths::AppConfigLocation),
-          userDirectory(QStandardPaths::CacheLocation)};
+          userDirectory(QStandardPaths::CacheLocation),
+          userDirectory(QStandardPaths::AppDataLocation)};
 }
 
 }  // namespace netskim

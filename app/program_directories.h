@@ -12,6 +12,8 @@ struct ProgramDirectories {
   std::string settings;
   // The generated pages: the image viewer's blank page and gallery.
   std::string pages;
+  // What the program keeps for the user: the search history.
+  std::string data;
 };
 
 // How an install lays the program out: the name of the directory the program stands in
@@ -29,11 +31,12 @@ bool isInstalledProgram(const QString& programDirectory, const InstallLayout& la
 
 // An installed program keeps its settings in the user's configuration directory and its pages
 // in the user's cache directory (Qt's AppConfigLocation and CacheLocation, named after the
-// application: $XDG_CONFIG_HOME/Netskim and $XDG_CACHE_HOME/Netskim), which are made when
-// missing, also when it could write into its own directory (a prefix of the user's own, or
-// root's). A program in a folder of its own (its build tree, the demo folder, an unpacked
-// folder) keeps both beside itself, and moves to the user's directories only when no file can
-// be made there. Decided once, at start.
+// application: $XDG_CONFIG_HOME/Netskim and $XDG_CACHE_HOME/Netskim), and what it keeps for
+// the user in the data directory (AppDataLocation, $XDG_DATA_HOME/Netskim), which are made
+// when missing, also when it could write into its own directory (a prefix of the user's own,
+// or root's). A program in a folder of its own (its build tree, the demo folder, an unpacked
+// folder) keeps all three beside itself, and moves to the user's directories only when no
+// file can be made there. Decided once, at start.
 ProgramDirectories chooseProgramDirectories(const QString& programDirectory,
                                             const InstallLayout& layout = installLayout());
 

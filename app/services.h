@@ -39,6 +39,8 @@ struct Services {
   // Certificates that secure pages are checked against instead of the system's store: for
   // tests only; the program leaves it empty.
   QList<QSslCertificate> trustedCertificates = {};
+  // Where the search history is kept (search/search_history_book.h); none: it is not kept.
+  std::string dataDirectory = {};
 };
 
 }  // namespace netskim

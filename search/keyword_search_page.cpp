@@ -30,6 +30,7 @@ KeywordSearchPage::KeywordSearchPage(PageContext& context, const Descriptor& des
   }
   QWidget* keyboardAfterPaging = keywordBox_;
   if (const auto& layout = descriptor.list) {
+    addressColumn_ = layout->addressColumn;
     list_ = place(makeReportList(this, layout->columns, layout->columnWidths), layout->name,
                   layout->box);
     if (layout->description)
@@ -56,6 +57,7 @@ void KeywordSearchPage::searchFor(const QString& words) {
 // The order of the resets is nothing a user can tell: no socket reports in between.
 void KeywordSearchPage::startSearch() {
   if (!keywordsGiven(keywordBox_)) return;
+  rememberSearch(keywordBox_);
   statusTimer().start();
   resetToFirstWindow(slider_);
   searchButton()->setEnabled(false);
@@ -139,7 +141,9 @@ void KeywordSearchPage::addRows(const std::vector<std::vector<std::string_view>>
   for (const std::vector<std::string_view>& cells : rows) {
     QStringList texts;
     for (const std::string_view cell : cells) texts << fieldText(cell);
-    list_->addRow(texts);
+    ResultRow* row = list_->addRow(texts);
+    if (addressColumn_ >= 0 && addressColumn_ < texts.size())
+      setAddressCell(row, addressColumn_, texts[addressColumn_]);
   }
 }
 

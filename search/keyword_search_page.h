@@ -48,6 +48,8 @@ class KeywordSearchPage : public SearchPage {
     std::vector<int> columnWidths;
     TwipsBox box;
     const char* description = nullptr;
+    // The column that holds addresses, shown as people read them; none below 0.
+    int addressColumn = -1;
   };
   // The embedded viewer's place, in the list's stead.
   struct ViewerLayout {
@@ -153,6 +155,7 @@ class KeywordSearchPage : public SearchPage {
   std::vector<QLabel*> figures_;
   std::vector<const char*> figureBlanks_;
   ResultList* list_ = nullptr;
+  int addressColumn_ = -1;
   std::unique_ptr<LateHtmlViewer> viewer_;
   QSlider* slider_ = nullptr;
   std::optional<PageLimit> pageLimit_;

@@ -12,6 +12,7 @@ namespace netskim {
 
 class MessageBoxes;
 class ProxySettings;
+class SearchHistoryBook;
 class SiteRoute;
 class StatusPanels;
 class UrlOpener;
@@ -34,6 +35,8 @@ struct PageContext {
   // What secure pages are checked against; none: the system's store, which is all the
   // program itself ever trusts.
   QList<QSslCertificate> trustedCertificates = {};
+  // The earlier searches each entry box offers; none: the boxes offer none.
+  SearchHistoryBook* history = nullptr;
 };
 
 }  // namespace netskim

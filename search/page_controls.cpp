@@ -1,6 +1,7 @@
 #include "search/page_controls.h"
 
 #include "search/result_list.h"
+#include "ui/readable_address.h"
 #include "ui/twips.h"
 
 #include <QAction>
@@ -15,6 +16,9 @@
 
 namespace netskim {
 namespace {
+
+// Where a cell that shows an address readable keeps the address itself.
+constexpr int kAddressRole = Qt::UserRole + 1;
 
 class ListOpenFilter : public QObject {
  public:
@@ -104,6 +108,16 @@ void onListOpen(QTreeWidget* list, std::function<void()> open) {
 
 void showTipOnceListed(QTreeWidget* list, const QString& tip) { new TipOnMouseMove(list, tip); }
 
+void setAddressCell(QTreeWidgetItem* row, int column, const QString& address) {
+  row->setText(column, readableAddress(address));
+  row->setData(column, kAddressRole, address);
+}
+
+QString cellText(const QTreeWidgetItem* row, int column) {
+  const QVariant address = row->data(column, kAddressRole);
+  return address.isValid() ? address.toString() : row->text(column);
+}
+
 QString selectedRowsText(const QTreeWidget* list) {
   QString text;
   for (int i = 0; i < list->topLevelItemCount(); ++i) {
@@ -111,7 +125,7 @@ QString selectedRowsText(const QTreeWidget* list) {
     if (!row->isSelected() || row->isHidden()) continue;
     for (int column = 0; column < list->columnCount(); ++column) {
       if (column > 0) text += QLatin1Char('\t');
-      QString cell = row->text(column);
+      QString cell = cellText(row, column);
       for (QChar& c : cell)
         if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
           c = QLatin1Char(' ');

@@ -10,6 +10,7 @@
 
 class QLineEdit;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace netskim {
@@ -22,9 +23,16 @@ class ResultList;
 ResultList* makeReportList(QWidget* page, const QStringList& columns,
                             const std::vector<int>& columnWidths);
 
+// Shows the address readable in the row's cell (ui/readable_address.h) and keeps it as it
+// stands, for opening and copying.
+void setAddressCell(QTreeWidgetItem* row, int column, const QString& address);
+// What the cell stands for: the address it keeps, else the text it shows.
+QString cellText(const QTreeWidgetItem* row, int column);
+
 // The selected rows in the order shown (rows a filter hides left out), one line each, their
-// columns separated by tabs: what a spreadsheet or an editor takes as a table. A tab or line
-// end inside a column becomes a blank, so that every row stays one line.
+// columns separated by tabs (an address as it stands, not as it is shown): what a spreadsheet
+// or an editor takes as a table. A tab or line end inside a column becomes a blank, so that
+// every row stays one line.
 QString selectedRowsText(const QTreeWidget* list);
 
 // What an entry box holds, as the UTF-8 bytes a request is written from.

@@ -1,6 +1,7 @@
 #include "search/search_page.h"
 
 #include "net/socket_state.h"
+#include "search/search_history_book.h"
 #include "settings/proxy_settings.h"
 #include "settings/site_route.h"
 #include "ui/message_boxes.h"
@@ -89,6 +90,7 @@ QLineEdit* SearchPage::addSearchEntry(const char* name, QLabel* label, TwipsBox 
   auto* entry = place(new QLineEdit(this), name, box);
   // Screen readers and UI automation find the box by its label.
   if (label) label->setBuddy(entry);
+  if (context_.history) context_.history->attach(entry);
   connect(entry, &QLineEdit::textChanged, this, [this] {
     if (searchButton_) searchButton_->setEnabled(true);
   });
@@ -111,6 +113,10 @@ SearchPage::KeywordRow SearchPage::addKeywordRow(const KeywordRowLayout& layout)
       addSearchEntry(layout.entryName, label, layout.entryBox, EnterKey::StartsSearch);
   return {label, entry,
           addSearchButton(layout.buttonName, layout.buttonCaption, layout.buttonBox)};
+}
+
+void SearchPage::rememberSearch(const QLineEdit* box) {
+  if (context_.history) context_.history->remember(box);
 }
 
 bool SearchPage::keywordsGiven(const QLineEdit* keywordBox) {

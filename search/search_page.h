@@ -112,13 +112,16 @@ class SearchPage : public QFrame, private ExchangeListener {
   }
   // A label whose text is shown as it is, markup included.
   QLabel* addLabel(const char* name, const QString& text, TwipsBox box);
-  // An entry box labelled by `label`; every edit enables the Search button again.
+  // An entry box labelled by `label`, offering its earlier searches; every edit enables the
+  // Search button again.
   QLineEdit* addSearchEntry(const char* name, QLabel* label, TwipsBox box, EnterKey enter);
   // The page's Search button; a click starts the search.
   QPushButton* addSearchButton(const char* name, const char* caption, TwipsBox box);
   // The label, keyword box and Search button of the keyword tabs.
   KeywordRow addKeywordRow(const KeywordRowLayout& layout);
 
+  // The box's text goes into its earlier searches (see SearchHistoryBook).
+  void rememberSearch(const QLineEdit* box);
   // False, after telling the user, when the keyword box is exactly empty (blanks count).
   bool keywordsGiven(const QLineEdit* keywordBox);
   void showNotice(const QString& text);

@@ -27,7 +27,8 @@ const KeywordSearchPage::Descriptor kFileTab = {
         .columnWidths = {3440, 9102, 2540},
         .box = {45, 960, 8655, 3300},
         .description =
-            "Files and directories found; double-click one or press Enter to open it"},
+            "Files and directories found; double-click one or press Enter to open it",
+        .addressColumn = 1},
     .viewer = std::nullopt,
     .slider = {.name = "Slider4", .box = {1200, 4320, 6135, 255}, .tip = SliderTip::None},
     .site = &Endpoints::fileSearchHost,
@@ -87,7 +88,7 @@ void FileSearchPage::showResultPage(const std::string& page) {
 void FileSearchPage::openSelectedPath() {
   if (resultList()->topLevelItemCount() == 0) return;
   if (QTreeWidgetItem* row = selectedRow(resultList()))
-    openPageAddress(context_.urls, context_.messages, this, row->text(1));
+    openPageAddress(context_.urls, context_.messages, this, cellText(row, 1));
 }
 
 }  // namespace netskim

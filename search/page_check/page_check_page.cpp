@@ -89,6 +89,8 @@ void PageCheckPage::startSearch() {
     showNotice(QStringLiteral("Both Fields Are Mandatory!!!"));
     return;
   }
+  rememberSearch(addressBox_);
+  rememberSearch(keywordBox_);
   stopPageWork();
   statusTimer().start();
   searchButton()->setEnabled(false);

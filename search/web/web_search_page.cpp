@@ -29,7 +29,8 @@ const KeywordSearchPage::Descriptor kWebTab = {
         .name = "ListView1",
         .columns = {QStringLiteral("Website Address"), QStringLiteral("Short Description")},
         .columnWidths = {2540, 2540},
-        .box = {45, 960, 8655, 3300}},
+        .box = {45, 960, 8655, 3300},
+        .addressColumn = 0},
     .viewer = std::nullopt,
     .slider = {.name = "Slider1", .box = {1200, 4320, 6135, 255}, .tip = SliderTip::ShowsPage},
     .site = &Endpoints::webSearchHost,
@@ -88,7 +89,7 @@ void WebSearchPage::showResultPage(const std::string& page) {
 // In the order the rows are shown.
 void WebSearchPage::openSelectedPages() {
   for (const QTreeWidgetItem* row : resultList()->selectedShownRows())
-    openPageAddress(context_.urls, context_.messages, this, row->text(0));
+    openPageAddress(context_.urls, context_.messages, this, cellText(row, 0));
 }
 
 }  // namespace netskim

@@ -1,6 +1,6 @@
-// Where the program keeps its settings file and its generated pages: an installed program in
-// the user's configuration and cache directories, a program in a folder of its own beside
-// itself while it can write there.
+// Where the program keeps its settings file, its generated pages and its search history: an
+// installed program in the user's configuration, cache and data directories, a program in a
+// folder of its own beside itself while it can write there.
 #include "app/program_directories.h"
 #include "test_main.h"
 
@@ -30,6 +30,7 @@ class ProgramDirectoriesTest : public QObject {
     QCoreApplication::setApplicationName(QStringLiteral("Netskim"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(user_.filePath("config")));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(user_.filePath("cache")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(user_.filePath("data")));
   }
 
   void keepsToTheProgramsDirectoryWhileItCanBeWritten() {
@@ -37,10 +38,12 @@ class ProgramDirectoriesTest : public QObject {
     const ProgramDirectories chosen = chooseProgramDirectories(program.path());
     QCOMPARE(fromStored(chosen.settings), program.path());
     QCOMPARE(fromStored(chosen.pages), program.path());
+    QCOMPARE(fromStored(chosen.data), program.path());
     // The try leaves nothing behind, and nothing is made for the user.
     QCOMPARE(QDir(program.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList());
     QVERIFY(!QFileInfo::exists(user_.filePath("config")));
+    QVERIFY(!QFileInfo::exists(user_.filePath("data")));
   }
 
   // A prefix the user may write to (~/.local, or any as root) is still an install: nothing
@@ -73,8 +76,10 @@ class ProgramDirectoriesTest : public QObject {
     const ProgramDirectories chosen = chooseProgramDirectories(program);
     const QString settings = installed ? user_.filePath("config/Netskim") : program;
     const QString pages = installed ? user_.filePath("cache/Netskim") : program;
+    const QString data = installed ? user_.filePath("data/Netskim") : program;
     QCOMPARE(fromStored(chosen.settings), settings);
     QCOMPARE(fromStored(chosen.pages), pages);
+    QCOMPARE(fromStored(chosen.data), data);
     // The program's directory is left as it was.
     QCOMPARE(QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList());
@@ -105,7 +110,9 @@ class ProgramDirectoriesTest : public QObject {
     const ProgramDirectories chosen = chooseProgramDirectories(program);
     QCOMPARE(fromStored(chosen.settings), user_.filePath("config/Netskim"));
     QCOMPARE(fromStored(chosen.pages), user_.filePath("cache/Netskim"));
+    QCOMPARE(fromStored(chosen.data), user_.filePath("data/Netskim"));
     QVERIFY(QFileInfo(user_.filePath("config/Netskim")).isDir());
+    QVERIFY(QFileInfo(user_.filePath("data/Netskim")).isDir());
     QVERIFY(QFileInfo(user_.filePath("cache/Netskim")).isDir());
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }

@@ -660,8 +660,9 @@ class GatewayWindowTest : public QObject {
     FileSearchPage& files = live.t.page<FileSearchPage>();
     QVERIFY(search(files, "txt"));
     QCOMPARE(named<QTreeWidget>(&files, "ListView4")->topLevelItemCount(), 2);
+    // Shown as people read it, opened as the gateway gave it.
     QVERIFY2(rowText(named<QTreeWidget>(&files, "ListView4"), 0)
-                 .contains("ftp://ftp.test/pub/caf%C3%A9.txt"),
+                 .contains(QString::fromUtf8("ftp://ftp.test/pub/caf\u00e9.txt")),
              qPrintable(rowText(named<QTreeWidget>(&files, "ListView4"), 0)));
     QVERIFY(rowText(named<QTreeWidget>(&files, "ListView4"), 1).contains("http://f.test/3"));
     doubleClickRow(named<QTreeWidget>(&files, "ListView4"), 0);

@@ -44,6 +44,7 @@ Services TestWindow::services() {
                  directory.path().toStdString(),
                  helpPageLocations};
   seams.registry = registry;
+  seams.dataDirectory = dataDirectory.value_or(directory.path().toStdString());
   // Secure pages come from the tests' own TLS servers.
   seams.trustedCertificates = TlsServer::testAuthority();
   seams.fileExists = [this](const std::string& path) {

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace netskim::test {
@@ -64,6 +66,9 @@ struct TestWindow {
   // Where the shipped help page is looked for; none unless a test lays one out (a restart()
   // takes changes made here).
   QStringList helpPageLocations;
+  // Where the search history is kept: the window's directory unless a test names another (a
+  // restart() takes changes made here).
+  std::optional<std::string> dataDirectory;
   // The About box's system information tool: the registry it looks in, the files that exist,
   // every path it asked about and every program it started.
   std::shared_ptr<FakeRegistry> registry = std::make_shared<FakeRegistry>();

@@ -4,6 +4,7 @@
 #include "page_fixture.h"
 #include "page_limit_text.h"
 #include "request_lines.h"
+#include "search/page_controls.h"
 #include "search/web/web_search_page.h"
 #include "tab_driver.h"
 #include "test_main.h"
@@ -75,8 +76,10 @@ class WebSearchTest : public QObject {
     QCOMPARE(named<QTreeWidget>(t.page, "ListView1")->topLevelItemCount(), 1);
     QCOMPARE(named<QTreeWidget>(t.page, "ListView1")->topLevelItem(0)->text(1),
              QString::fromUtf8("Café Über 日本語 Ελληνικά"));
-    QCOMPARE(named<QTreeWidget>(t.page, "ListView1")->topLevelItem(0)->text(0),
-             QString::fromUtf8("http://xn--caf-dma.test/été"));
+    // The address stands as the page wrote it, and shows its host as people read it.
+    const QTreeWidgetItem* row = named<QTreeWidget>(t.page, "ListView1")->topLevelItem(0);
+    QCOMPARE(cellText(row, 0), QString::fromUtf8("http://xn--caf-dma.test/été"));
+    QCOMPARE(row->text(0), QString::fromUtf8("http://café.test/été"));
   }
 
   void entersTheFirstPageRequest_data() {
