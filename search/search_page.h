@@ -51,6 +51,9 @@ class SearchPage : public QFrame, private ExchangeListener {
   virtual void showBlankPageAtStartUp() {}
   virtual void setColumnWidthsAtStartUp() {}
   virtual void fillChoicesAtStartUp() {}
+  // The tab is likely to come to the front soon (the pointer is over its tab, Ctrl+Tab turns
+  // towards it): what its first show would wait for may begin now.
+  virtual void prepareToShow() {}
 
   // The page's controls for the proportional layout, in the order they were placed.
   const std::vector<QWidget*>& layoutControls() const { return layoutControls_; }
