@@ -93,7 +93,8 @@ class HttpExchange : public QObject {
 
   // The state code 0 to 9 for the status bar.
   int stateCode() const;
-  // What has arrived of the response; empty again once the body has been handed over.
+  // What has arrived of the response (of its body alone once its header block has ended);
+  // empty again once the body has been handed over.
   const std::string& responseBuffer() const { return buffer_; }
   // The header block of the response handed over last (status line included), for what a
   // program's own gateway tells beside the page; empty from the next start.
@@ -108,6 +109,8 @@ class HttpExchange : public QObject {
   void readTunnelAnswer();
   void onBytesWritten();
   void onReadyRead();
+  // Cuts the header block off the buffer once it has ended (see headCut_).
+  void cutEndedHead();
   void onDisconnected();
   void onError(QAbstractSocket::SocketError error);
   void fail(int number, const QString& description);
@@ -134,6 +137,14 @@ class HttpExchange : public QObject {
   std::string tunnelAnswer_;
   std::string buffer_;
   std::string head_;
+  // A response with a status line has its header block cut off as soon as its empty line has
+  // arrived, while the body is still short, so that nothing moves the whole body once the
+  // server closes. Until then `headChecked_` bytes of the buffer held no end of it.
+  enum class HeadCut { Waiting, Cut, AtTheEnd };
+  HeadCut headCut_ = HeadCut::Waiting;
+  std::size_t headChecked_ = 0;
+  std::string arrivedHead_;
+  std::size_t headBytes_ = 0;
   bool headersStripped_ = false;
   // True from a start until the response is handed over, an error is reported or we close.
   bool running_ = false;
