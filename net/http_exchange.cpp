@@ -119,6 +119,12 @@ void HttpExchange::start(const ProxyRoute& route, const ExchangeTarget& target,
   }
 }
 
+void HttpExchange::reuseStorage(std::string spent) {
+  if (running_ || spent.capacity() <= buffer_.capacity()) return;
+  spent.clear();
+  buffer_.swap(spent);
+}
+
 void HttpExchange::close() {
   running_ = false;
   if (socket_) socket_->abort();

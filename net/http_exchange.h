@@ -80,6 +80,10 @@ class HttpExchange : public QObject {
   ~HttpExchange() override;
 
   void setResponseCap(qint64 bytes) { cap_ = bytes; }
+  // Room for the next response: a string its owner no longer needs (the page shown last),
+  // whose memory the buffer takes over while no exchange runs, so that a page as long as the
+  // last one arrives with no new memory and no growing copies. Its text is dropped.
+  void reuseStorage(std::string spent);
   // The certificates that secure sites are checked against; none: the system's store. Given
   // before the first start, which makes the socket.
   void setTrustedCertificates(const QList<QSslCertificate>& certificates);

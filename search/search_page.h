@@ -129,7 +129,8 @@ class SearchPage : public QFrame, private ExchangeListener {
   // The path and query of the request, built when the socket is connected.
   virtual std::string requestPath(bool viaProxy) = 0;
   void keepBody(std::string body) { body_ = std::move(body); }
-  void forgetBody() { body_.clear(); }
+  // Its memory goes to the exchange, for the next page.
+  void forgetBody() { exchange_.reuseStorage(std::exchange(body_, {})); }
   // A field the parser cut from the last page received, read by that page's encoding.
   QString fieldText(std::string_view bytes) const { return pageEncoding_.text(bytes); }
   const PageEncoding& pageEncoding() const { return pageEncoding_; }

@@ -187,6 +187,21 @@ class HttpExchangeTest : public QObject {
     QCOMPARE(e.exchange.responseHead(), std::string("HTTP/1.1 200 OK\r\nA: b"));
   }
 
+  // The page shown last lends its memory to the next response, which then arrives in it
+  // with no new memory; its text is gone.
+  void takesTheRoomOfTheLastPage() {
+    LoopbackServer server;
+    server.queue(Reply::raw("HTTP/1.1 200 OK\r\n\r\n<p>next page</p>"));
+    Exchange e;
+    std::string last(1 << 16, 'x');
+    const void* const room = last.data();
+    e.exchange.reuseStorage(std::move(last));
+    QVERIFY(e.run(server));
+    QCOMPARE(*e.listener.body, std::string("<p>next page</p>"));
+    QCOMPARE(static_cast<const void*>(e.listener.body->data()), room);
+    QVERIFY(e.listener.body->capacity() >= size_t(1 << 16));
+  }
+
   // A response that never got past its header block, or never began, is no page: the
   // server's close is reported as the error it is.
   void aResponseCutOffBeforeItsBodyIsAnError_data() {
