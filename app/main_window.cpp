@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -151,7 +152,10 @@ void MainWindow::buildMenus() {
     turn->setShortcutContext(Qt::WindowShortcut);
     connect(turn, &QAction::triggered, this, [this, step = step] {
       QTabBar* tabs = tabStrip->tabs();
-      tabs->setCurrentIndex((tabs->currentIndex() + tabs->count() + step) % tabs->count());
+      const int count = tabs->count();
+      tabs->setCurrentIndex((tabs->currentIndex() + count + step) % count);
+      // The tab one more turn would bring.
+      prepareSoon((tabs->currentIndex() + count + step) % count);
     });
     addAction(turn);
   }
@@ -186,6 +190,7 @@ void MainWindow::buildClientArea(const TabList& tabs) {
     addPage(tab.makePage(*context_, client_));
     tabOptions_.emplace_back(tab.option);
   }
+  tabStrip->onPointerOverTab([this](int index) { prepareSoon(index); });
   connect(tabStrip->tabs(), &QTabBar::currentChanged, this, [this] {
     showPageOfTag(tabStrip->selectedTag());
     // What the search of the page in front told shows in the status bar.
@@ -203,6 +208,15 @@ void MainWindow::startWith(const StartSearch& start) {
   QStringList words;
   for (const std::string& word : start.words) words << QString::fromStdString(word);
   pages_[tab]->searchFromOutside(words);
+}
+
+// After the events already waiting (the paint of the tab just brought to the front), so that
+// what a page prepares never holds up what the user sees now.
+void MainWindow::prepareSoon(int tab) {
+  QTimer::singleShot(0, this, [this, tab] {
+    if (tab >= 0 && static_cast<std::size_t>(tab) < pages_.size())
+      pages_[static_cast<std::size_t>(tab)]->prepareToShow();
+  });
 }
 
 void MainWindow::addPage(SearchPage* page) {

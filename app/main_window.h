@@ -104,6 +104,8 @@ class MainWindow : public QMainWindow {
   void buildClientArea(const TabList& tabs);
   // Gives the page the next tab, whose tag is its number.
   void addPage(SearchPage* page);
+  // Lets the page of tab `tab` prepare its first show, once the events waiting now are done.
+  void prepareSoon(int tab);
   void load();
   void restorePlace();
   void addToolbarButtons();

@@ -1,11 +1,14 @@
 #include "app/tab_strip.h"
 
 #include <QEvent>
+#include <QHoverEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionTabWidgetFrame>
 
 #include <cmath>
+#include <utility>
 
 namespace netskim {
 namespace {
@@ -53,6 +56,27 @@ bool TabStrip::captionsFit() const {
   const QSize row = tabs_->sizeHint();
   return row.width() <= width() &&
          row.height() <= static_cast<int>(std::lround(height() * tabRowShare_));
+}
+
+void TabStrip::onPointerOverTab(std::function<void(int index)> handler) {
+  pointerOverTab_ = std::move(handler);
+  // Moves of the pointer with no button held come to the row only when it asks for them.
+  tabs_->setMouseTracking(true);
+  tabs_->installEventFilter(this);
+}
+
+bool TabStrip::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tabs_ && pointerOverTab_) {
+    int under = tabUnderPointer_;
+    if (event->type() == QEvent::MouseMove)
+      under = tabs_->tabAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    else if (event->type() == QEvent::HoverMove || event->type() == QEvent::HoverEnter)
+      under = tabs_->tabAt(static_cast<QHoverEvent*>(event)->position().toPoint());
+    else if (event->type() == QEvent::Leave || event->type() == QEvent::HoverLeave)
+      under = -1;
+    if (std::exchange(tabUnderPointer_, under) != under && under >= 0) pointerOverTab_(under);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TabStrip::placeTabRow() {

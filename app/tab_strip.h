@@ -3,6 +3,8 @@
 #include <QTabBar>
 #include <QWidget>
 
+#include <functional>
+
 namespace netskim {
 
 // The tab strip: a row of tabs over a framed area in which the pages stand. Each tab
@@ -20,8 +22,11 @@ class TabStrip : public QWidget {
   // Whether every caption shows whole at the strip's font: the tabs side by side within the
   // strip's width, the row within its share of the strip's height.
   bool captionsFit() const;
+  // Called with a tab's index each time the pointer comes over that tab.
+  void onPointerOverTab(std::function<void(int index)> handler);
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -32,6 +37,8 @@ class TabStrip : public QWidget {
 
   QTabBar* tabs_;
   double tabRowShare_;
+  std::function<void(int index)> pointerOverTab_;
+  int tabUnderPointer_ = -1;
 };
 
 }  // namespace netskim

@@ -3,8 +3,9 @@
 // (`curl -s -o /dev/null`, its process start included: a user waits for that too). The
 // window is the one the tests build, with fakes at its seams, and stays hidden as theirs
 // does, so that what is timed is the exchange, the parser and the rows, not the painting of
-// an offscreen window. Pages of 100 KiB and 1 MiB, each search and each fetch repeated, in
-// turns; the ratio is taken between the fastest of each, as the other benchmarks do.
+// an offscreen window. Pages of 100 KiB, 1 MiB and 10 MiB, each search and each fetch
+// repeated, in turns; the ratios are taken between the fastest of each and between the
+// medians. On a real display, run it with DISPLAY and QT_QPA_PLATFORM=xcb set, and --shown.
 //
 // Usage: search_bench [--rounds=N] [--shown] [--searches-only]
 // --shown shows the window (offscreen), so that the repaints a search causes are timed too.
@@ -120,9 +121,10 @@ int main(int argc, char** argv) {
   const QString address = QStringLiteral("http://127.0.0.1:%1/search?num=30&hl=en&q=keyword")
                               .arg(server.port());
 
-  std::vector<PageCase> cases = {{"100 KiB", 100 << 10, {}, {}}, {"1 MiB", 1 << 20, {}, {}}};
+  std::vector<PageCase> cases = {
+      {"100 KiB", 100 << 10, {}, {}}, {"1 MiB", 1 << 20, {}, {}}, {"10 MiB", 10 << 20, {}, {}}};
   if (searchesOnly) {
-    server.setResponse(httpResponse(paddedWebResultPage(cases.back().bytes)));
+    server.setResponse(httpResponse(paddedWebResultPage(cases[1].bytes)));
     for (int round = 0; round < rounds; ++round)
       if (!search(web)) return 1;
     return 0;
@@ -150,9 +152,11 @@ int main(int argc, char** argv) {
     std::printf("%-8s %12.2f/%6.2f ms %12.2f/%6.2f ms\n", page.name, fastest(page.searchMs),
                 median(page.searchMs), fastest(page.curlMs), median(page.curlMs));
   for (const PageCase& page : cases)
-    std::printf("Web search of a %s page%s, Enter to rows listed (fastest of %d) / curl "
-                "fetching it, process start included: %.3gx (aim: at most 1.5x)\n",
+    std::printf("Web search of a %s page%s, Enter to rows listed / curl fetching it, process "
+                "start included (fastest / median of %d): %.3gx / %.3gx (aim: at most 1.5x%s)\n",
                 page.name, shown ? " in the shown window" : "", rounds,
-                fastest(page.searchMs) / fastest(page.curlMs));
+                fastest(page.searchMs) / fastest(page.curlMs),
+                median(page.searchMs) / median(page.curlMs),
+                page.bytes >= (10 << 20) ? "; the median under 1x" : "");
   return 0;
 }

@@ -15,10 +15,14 @@
 //
 // Then, for the program, the image tab as a user brings it up: Ctrl+Tab to the second tab,
 // and the time from the Ctrl+Tab that brings the image tab to its first paint, and to its
-// gallery shown: the gallery's place (the largest white area of the tab's first paint, where
-// it says the viewer is loading) showing the viewer's white blank page, nothing else. It
-// also tells whether the main window kept its X window throughout (same id, never unmapped),
-// and the memory a while after.
+// page painted: the gallery's place showing the pixels the browser drew for the viewer's blank
+// page, nothing else. The page is as white as the view's own canvas, which shows at once, so
+// the browser is told (through its command line, from the environment) to draw pages in its
+// forced dark mode: the page the browser paints is dark where the canvas is white, and the
+// page's file is the program's own, byte for byte. The gallery's place is the largest area of
+// one colour around a point left of the tab's centre (clear of the line of text that may
+// stand in the middle of it). It also tells whether the main window kept its X window
+// throughout (same id, never unmapped), and the memory a while after.
 //
 // Usage: startup_bench [--rounds=N] [--settle-ms=M]
 #include "command_line_option.h"
@@ -66,7 +70,7 @@ struct Memory {
 
 struct ImageTab {
   double firstPaintMs = 0;
-  double galleryMs = 0;
+  double pagePaintedMs = 0;
   bool windowKept = false;
   Memory memory;
 };
@@ -100,6 +104,11 @@ QProcessEnvironment onDisplay(const QString& display, const QString& home) {
   environment.insert("QT_LOGGING_RULES", "qt.widgets.painting.info=true");
   environment.insert("QT_MESSAGE_PATTERN", "%{category}: %{message}");
   environment.insert("QT_FORCE_STDERR_LOGGING", "1");
+  // The browser's own paint of a page, told from the white of the view's canvas.
+  const QString flags = environment.value("QTWEBENGINE_CHROMIUM_FLAGS");
+  environment.insert("QTWEBENGINE_CHROMIUM_FLAGS",
+                     (flags.isEmpty() ? QString() : flags + ' ') +
+                         QStringLiteral("--blink-settings=forceDarkModeEnabled=true"));
   return environment;
 }
 
@@ -216,18 +225,20 @@ std::optional<ImageTab> showImageTab(XDisplay& display, QProcess& process, Log& 
   // the program shows now, should it have made a new one).
   QRect gallery;
   if (!log.until([&] {
-        gallery = largestArea(display.image(display.viewableWindowOf(pid)), kWhite);
+        const WindowImage tab = display.image(display.viewableWindowOf(pid));
+        if (tab.pixels.empty()) return false;
+        gallery = largestArea(tab, tab.at(tab.width / 4, tab.height / 2));
         return gallery.width() * gallery.height() >= kLeastGalleryPixels;
       }))
     return std::nullopt;
-  const auto shown = [&] {
+  const auto painted = [&] {
     const WindowImage place = display.image(display.viewableWindowOf(pid), gallery);
-    return !place.pixels.empty() &&
+    return !place.pixels.empty() && place.pixels.front() != kWhite &&
            std::all_of(place.pixels.begin(), place.pixels.end(),
-                       [](uint32_t pixel) { return pixel == kWhite; });
+                       [&](uint32_t pixel) { return pixel == place.pixels.front(); });
   };
-  if (!log.until(shown)) return std::nullopt;
-  result.galleryMs = msSince(clock, pressed);
+  if (!log.until(painted)) return std::nullopt;
+  result.pagePaintedMs = msSince(clock, pressed);
   log.readFor(settleMs);
   result.windowKept = display.viewableWindowOf(pid) == window && !display.windowWentAway();
   result.memory = treeMemory(processTree(pid));
@@ -345,7 +356,7 @@ int main(int argc, char** argv) {
   std::printf("On %s (Xvfb, xcb)\n", qPrintable(display->name()));
   std::printf("%-20s %5s %13s %19s %9s | %s\n", "program", "round", "painted (ms)",
               "PSS / private (MiB)", "processes",
-              "image tab: painted, gallery (ms), window kept, PSS / private (MiB)");
+              "image tab: painted, page painted (ms), window kept, PSS / private (MiB)");
   for (int round = 1; round <= rounds; ++round) {
     for (size_t turn = 0; turn < programs.size(); ++turn) {
       Program& program = programs[(size_t(round) + turn) % programs.size()];
@@ -364,7 +375,7 @@ int main(int argc, char** argv) {
                   result->processes);
       if (result->imageTab)
         std::printf(" | %.1f, %.1f, %s, %.1f / %.1f", result->imageTab->firstPaintMs,
-                    result->imageTab->galleryMs, result->imageTab->windowKept ? "yes" : "NO",
+                    result->imageTab->pagePaintedMs, result->imageTab->windowKept ? "yes" : "NO",
                     mib(result->imageTab->memory.proportionalKiB),
                     mib(result->imageTab->memory.privateKiB));
       std::printf("%s\n", result->memory.unreadable ? " (some not readable)" : "");
@@ -407,7 +418,7 @@ int main(int argc, char** argv) {
               oursPrivate / emptyPrivate);
 
   const Figure tabPainted = figure(ours, [](const Launch& l) { return l.imageTab->firstPaintMs; });
-  const Figure tabGallery = figure(ours, [](const Launch& l) { return l.imageTab->galleryMs; });
+  const Figure tabPage = figure(ours, [](const Launch& l) { return l.imageTab->pagePaintedMs; });
   const double tabMemory =
       figure(ours, [](const Launch& l) { return mib(l.imageTab->memory.proportionalKiB); })
           .median;
@@ -416,12 +427,13 @@ int main(int argc, char** argv) {
   const long kept = std::count_if(ours.launches.begin(), ours.launches.end(),
                                   [](const Launch& l) { return l.imageTab->windowKept; });
   std::printf("Image tab, Ctrl+Tab to its first paint (median / fastest): %.1f / %.1f ms (aim: "
-              "at most 50 ms); to its gallery shown: %.1f / %.1f ms, %.3gx the bare "
-              "QWebEngineView's start-up (median); the main window kept its X window in %ld of "
-              "%d\n",
-              tabPainted.median, tabPainted.fastest, tabGallery.median, tabGallery.fastest,
-              tabGallery.median / barePainted.median, kept, rounds);
-  std::printf("Memory %d ms after the gallery is shown, of the process tree (median): PSS "
+              "at most 50 ms); to the viewer's page painted: %.1f / %.1f ms, %.3gx the bare "
+              "QWebEngineView's start-up (median, %.3gx fastest; aim: under 0.5x); the main "
+              "window kept its X window in %ld of %d\n",
+              tabPainted.median, tabPainted.fastest, tabPage.median, tabPage.fastest,
+              tabPage.median / barePainted.median, tabPage.fastest / barePainted.fastest, kept,
+              rounds);
+  std::printf("Memory %d ms after the page is painted, of the process tree (median): PSS "
               "%.1f MiB, %.3gx the bare QWebEngineView's; private %.1f MiB, %.3gx the bare "
               "QWebEngineView's\n",
               settleMs, tabMemory, tabMemory / bareMemory, tabPrivate, tabPrivate / barePrivate);

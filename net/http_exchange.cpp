@@ -77,6 +77,10 @@ void HttpExchange::start(const ProxyRoute& route, const ExchangeTarget& target,
                          RequestPath request) {
   buffer_.clear();
   head_.clear();
+  headCut_ = HeadCut::Waiting;
+  headChecked_ = 0;
+  arrivedHead_.clear();
+  headBytes_ = 0;
   tunnelAnswer_.clear();
   headersStripped_ = false;
   running_ = false;
@@ -113,6 +117,12 @@ void HttpExchange::start(const ProxyRoute& route, const ExchangeTarget& target,
     phase_ = Phase::Response;
     socket_->connectToHost(QString::fromLatin1(target.host), target.port);
   }
+}
+
+void HttpExchange::reuseStorage(std::string spent) {
+  if (running_ || spent.capacity() <= buffer_.capacity()) return;
+  spent.clear();
+  buffer_.swap(spent);
 }
 
 void HttpExchange::close() {
@@ -192,7 +202,7 @@ void HttpExchange::onReadyRead() {
   }
   listener_.exchangeActivity(QStringLiteral("Downloading Data"));
   const qint64 arrived = socket_->bytesAvailable();
-  if (static_cast<qint64>(buffer_.size()) + arrived > cap_) {
+  if (static_cast<qint64>(headBytes_ + buffer_.size()) + arrived > cap_) {
     // Nothing more is read from a server that sends too much.
     running_ = false;
     socket_->abort();
@@ -207,6 +217,29 @@ void HttpExchange::onReadyRead() {
   buffer_.resize(had + static_cast<size_t>(arrived));
   const qint64 read = socket_->read(buffer_.data() + had, arrived);
   buffer_.resize(had + static_cast<size_t>(std::max<qint64>(read, 0)));
+  if (headCut_ == HeadCut::Waiting) cutEndedHead();
+}
+
+void HttpExchange::cutEndedHead() {
+  // Whether the response has a status line is known from its fifth byte on; one without is
+  // cut once it has all come, as it always was.
+  constexpr std::size_t kStatusLineStart = 5;
+  if (buffer_.size() < kStatusLineStart) return;
+  const std::string_view arrived(buffer_);
+  if (!arrived.starts_with("HTTP/")) {
+    headCut_ = HeadCut::AtTheEnd;
+    return;
+  }
+  // The first empty line ends with bytes that came since the last look (an earlier one would
+  // have been seen then): only they and the three before them are looked at.
+  const std::size_t from = headChecked_ >= 3 ? headChecked_ - 3 : 0;
+  headChecked_ = buffer_.size();
+  if (!headerBlockEnded(arrived.substr(from))) return;
+  const std::size_t bodyStart = buffer_.size() - responseBody(arrived).size();
+  arrivedHead_.assign(responseHeaders(arrived));
+  headBytes_ = bodyStart;
+  buffer_.erase(0, bodyStart);
+  headCut_ = HeadCut::Cut;
 }
 
 void HttpExchange::onDisconnected() {
@@ -222,7 +255,8 @@ void HttpExchange::onDisconnected() {
              : QStringLiteral("The connection closed before it was secured"));
     return;
   }
-  if (!headersStripped_) {
+  const bool headCut = headCut_ == HeadCut::Cut;
+  if (!headersStripped_ && !headCut) {
     // Qt reads a reset as the end of the stream, so a cut-off response is judged by itself.
     switch (judgeResponseEnd(buffer_)) {
       case ResponseEnd::NothingArrived:
@@ -248,7 +282,7 @@ void HttpExchange::onDisconnected() {
   }
   PageEncoding encoding;
   if (!headersStripped_) {
-    const std::string_view headers = responseHeaders(buffer_);
+    const std::string_view headers = headCut ? arrivedHead_ : responseHeaders(buffer_);
     // Inside a tunnel the answer is the site's own.
     if (viaProxy_ && !target_.secure) {
       if (const std::optional<ProxyFailure> failure = proxyFailure(headers)) {
@@ -260,13 +294,13 @@ void HttpExchange::onDisconnected() {
         return;
       }
     }
-    const std::string_view body = responseBody(buffer_);
+    const std::string_view body = headCut ? std::string_view(buffer_) : responseBody(buffer_);
     head_.assign(headers);
     const std::string& headerBlock = head_;
     // The header block is cut off in place: the page is not copied for it.
     if (namesChunkedCoding(headers))
       buffer_ = decodeChunked(body);
-    else
+    else if (!headCut)
       buffer_.erase(0, buffer_.size() - body.size());
     encoding = PageEncoding::ofResponse(headerBlock, buffer_);
   }

@@ -80,6 +80,10 @@ class HttpExchange : public QObject {
   ~HttpExchange() override;
 
   void setResponseCap(qint64 bytes) { cap_ = bytes; }
+  // Room for the next response: a string its owner no longer needs (the page shown last),
+  // whose memory the buffer takes over while no exchange runs, so that a page as long as the
+  // last one arrives with no new memory and no growing copies. Its text is dropped.
+  void reuseStorage(std::string spent);
   // The certificates that secure sites are checked against; none: the system's store. Given
   // before the first start, which makes the socket.
   void setTrustedCertificates(const QList<QSslCertificate>& certificates);
@@ -93,7 +97,8 @@ class HttpExchange : public QObject {
 
   // The state code 0 to 9 for the status bar.
   int stateCode() const;
-  // What has arrived of the response; empty again once the body has been handed over.
+  // What has arrived of the response (of its body alone once its header block has ended);
+  // empty again once the body has been handed over.
   const std::string& responseBuffer() const { return buffer_; }
   // The header block of the response handed over last (status line included), for what a
   // program's own gateway tells beside the page; empty from the next start.
@@ -108,6 +113,8 @@ class HttpExchange : public QObject {
   void readTunnelAnswer();
   void onBytesWritten();
   void onReadyRead();
+  // Cuts the header block off the buffer once it has ended (see headCut_).
+  void cutEndedHead();
   void onDisconnected();
   void onError(QAbstractSocket::SocketError error);
   void fail(int number, const QString& description);
@@ -134,6 +141,14 @@ class HttpExchange : public QObject {
   std::string tunnelAnswer_;
   std::string buffer_;
   std::string head_;
+  // A response with a status line has its header block cut off as soon as its empty line has
+  // arrived, while the body is still short, so that nothing moves the whole body once the
+  // server closes. Until then `headChecked_` bytes of the buffer held no end of it.
+  enum class HeadCut { Waiting, Cut, AtTheEnd };
+  HeadCut headCut_ = HeadCut::Waiting;
+  std::size_t headChecked_ = 0;
+  std::string arrivedHead_;
+  std::size_t headBytes_ = 0;
   bool headersStripped_ = false;
   // True from a start until the response is handed over, an error is reported or we close.
   bool running_ = false;

@@ -109,6 +109,10 @@ void KeywordSearchPage::receiveBody(std::string page) {
   showSearchNotes();
 }
 
+void KeywordSearchPage::prepareToShow() {
+  if (viewer_) viewer_->prepare();
+}
+
 void KeywordSearchPage::clearResults() {
   if (list_) list_->clear();
 }

@@ -83,6 +83,8 @@ class KeywordSearchPage : public SearchPage {
   void startSearch() final;
   // Keeps the page and shows it; an empty page shows nothing.
   void receiveBody(std::string page) final;
+  // The viewer is made, hidden, for the tab that has one.
+  void prepareToShow() final;
   // A search asked from outside the keyword box (the command line, a suggestion): the box
   // takes `words` and the search starts as the Search button starts it; without words the box
   // only takes the keyboard.

@@ -51,6 +51,9 @@ class SearchPage : public QFrame, private ExchangeListener {
   virtual void showBlankPageAtStartUp() {}
   virtual void setColumnWidthsAtStartUp() {}
   virtual void fillChoicesAtStartUp() {}
+  // The tab is likely to come to the front soon (the pointer is over its tab, Ctrl+Tab turns
+  // towards it): what its first show would wait for may begin now.
+  virtual void prepareToShow() {}
 
   // The page's controls for the proportional layout, in the order they were placed.
   const std::vector<QWidget*>& layoutControls() const { return layoutControls_; }
@@ -129,7 +132,8 @@ class SearchPage : public QFrame, private ExchangeListener {
   // The path and query of the request, built when the socket is connected.
   virtual std::string requestPath(bool viaProxy) = 0;
   void keepBody(std::string body) { body_ = std::move(body); }
-  void forgetBody() { body_.clear(); }
+  // Its memory goes to the exchange, for the next page.
+  void forgetBody() { exchange_.reuseStorage(std::exchange(body_, {})); }
   // A field the parser cut from the last page received, read by that page's encoding.
   QString fieldText(std::string_view bytes) const { return pageEncoding_.text(bytes); }
   const PageEncoding& pageEncoding() const { return pageEncoding_; }

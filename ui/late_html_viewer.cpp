@@ -22,6 +22,8 @@ class ViewerPlace : public QWidget {
       : QWidget(parent), firstPainted_(std::move(firstPainted)) {}
 
   void fillWith(QWidget* filling) {
+    // Made before the place was shown, the viewer needs no word that it is on its way.
+    firstPainted_ = nullptr;
     if (waiting_) {
       // Its last events (it is being destroyed) are none of the filter's business.
       waiting_->removeEventFilter(this);
@@ -88,6 +90,10 @@ void LateHtmlViewer::useRoute(const ProxyRoute& route) {
     viewer_->useRoute(route);
   else
     route_ = route;
+}
+
+void LateHtmlViewer::prepare() {
+  if (!viewer_) make();
 }
 
 void LateHtmlViewer::make() {

@@ -18,7 +18,9 @@ class ViewerPlace;
 // to the viewer once it is made. When the place is first shown it says "Loading the image
 // viewer..." on the page's white, and the viewer is made once that is on the screen, so the
 // tab appears at once and the browser's loading takes its moment after it. The viewer's
-// widget fills the place and takes its accessible description.
+// widget fills the place and takes its accessible description. When the place is likely to
+// be shown soon (prepare), the viewer is made at once, hidden with its place, so that the
+// browser has started and the page has loaded by the time the place is shown.
 class LateHtmlViewer : public HtmlViewer {
  public:
   // The place is made at once, a child of `parent`; the viewer goes with it.
@@ -29,6 +31,8 @@ class LateHtmlViewer : public HtmlViewer {
   void navigate(const QString& localPath) override;
   void setSilent(bool silent) override;
   void useRoute(const ProxyRoute& route) override;
+  // Makes the viewer now, before its place is shown; nothing once it is made.
+  void prepare();
 
   // The viewer made from the factory; none before the place was first shown and painted.
   HtmlViewer* viewer() const { return viewer_.get(); }

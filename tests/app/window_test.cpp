@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/tab_strip.h"
 #include "app/tabs.h"
+#include "list_actions.h"
 #include "named.h"
 #include "search/downloads/download_search_page.h"
 #include "search/files/file_search_page.h"
@@ -16,6 +17,7 @@
 #include "ui/twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -46,6 +48,9 @@ QStringList headerCaptions(const QTreeWidget* list) {
   for (int i = 0; i < list->columnCount(); ++i) captions << list->headerItem()->text(i);
   return captions;
 }
+
+// How a user nears the image tab without bringing it to the front yet.
+enum class Nearing { TurnedForward, TurnedBack, PointedAt };
 
 }  // namespace
 
@@ -331,6 +336,51 @@ class WindowTest : public QObject {
     // Brought to the front again, the tab keeps its viewer.
     w.tabStrip->tabs()->setCurrentIndex(0);
     w.tabStrip->tabs()->setCurrentIndex(t.tabOf<ImageSearchPage>());
+    QCOMPARE(t.viewersMade, 1);
+  }
+
+  void beginsTheViewerWhenTheImageTabIsNeared_data() {
+    QTest::addColumn<Nearing>("nearing");
+    QTest::newRow("Ctrl+Tab onto the tab before it") << Nearing::TurnedForward;
+    QTest::newRow("Ctrl+Shift+Tab onto the tab after it") << Nearing::TurnedBack;
+    QTest::newRow("the pointer over its tab") << Nearing::PointedAt;
+  }
+
+  void beginsTheViewerWhenTheImageTabIsNeared() {
+    QFETCH(Nearing, nearing);
+    TestWindow t;
+    MainWindow& w = *t.window;
+    QTabBar* tabs = w.tabStrip->tabs();
+    const int image = t.tabOf<ImageSearchPage>();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    switch (nearing) {
+      case Nearing::TurnedForward:
+        tabs->setCurrentIndex(image - 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs->currentIndex(), image - 1);
+        break;
+      case Nearing::TurnedBack:
+        tabs->setCurrentIndex(image + 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(tabs->currentIndex(), image + 1);
+        break;
+      case Nearing::PointedAt:
+        moveMouseOver(tabs, tabs->tabRect(image).center());
+        break;
+    }
+    // Made while its tab is still hidden, and sent to the blank page already.
+    QVERIFY(waitUntil([&] { return t.viewersMade == 1; }));
+    QVERIFY(t.page<ImageSearchPage>().isHidden());
+    QCOMPARE(t.viewer()->navigations, QStringList({t.directory.path() + "/blank.html"}));
+
+    // Brought to the front, the tab shows it at once, with no word that it is on its way.
+    tabs->setCurrentIndex(image);
+    QWidget* place = w.findChild<QWidget*>("IMGViewer");
+    QVERIFY(!place->findChild<QLabel*>());
+    QVERIFY(t.viewer()->widget()->isVisible());
+    QCOMPARE(t.viewer()->widget()->geometry(), place->rect());
     QCOMPARE(t.viewersMade, 1);
   }
 

@@ -71,6 +71,31 @@ quint16 closedPort() {
   return probe.serverPort();
 }
 
+// The header block's cases, each sent whole or in pieces of `chunk` bytes (0: whole).
+void addHeaderBlockRows(int chunk) {
+  const char* const sent = chunk ? ", byte by byte" : "";
+  const auto row = [&](const char* name) -> QTestData& {
+    return QTest::addRow("%s%s", name, sent);
+  };
+  row("plain") << QByteArray("HTTP/1.1 200 OK\r\nA: b\r\n\r\n<p>page</p>")
+               << QByteArray("<p>page</p>") << chunk;
+  row("empty body") << QByteArray("HTTP/1.1 200 OK\r\n\r\n") << QByteArray() << chunk;
+  row("body with an empty line") << QByteArray("HTTP/1.1 200 OK\r\n\r\none\r\n\r\ntwo")
+                                 << QByteArray("one\r\n\r\ntwo") << chunk;
+  row("redirect") << QByteArray("HTTP/1.1 302 Found\r\nLocation: /x\r\n\r\nmoved")
+                  << QByteArray("moved") << chunk;
+  row("no header block") << QByteArray("just text") << QByteArray("just text") << chunk;
+  // A header block whose lines end in a bare LF ends at its first empty line too; a page
+  // sent without one keeps its blank lines.
+  row("bare line ends") << QByteArray("HTTP/1.1 200 OK\nA: b\n\nbody") << QByteArray("body")
+                        << chunk;
+  row("no header block, blank lines") << QByteArray("<p>one</p>\n\n<p>two</p>")
+                                      << QByteArray("<p>one</p>\n\n<p>two</p>") << chunk;
+  // A bare LF, then CR LF: the empty line that ends the block mixes both.
+  row("mixed line ends") << QByteArray("HTTP/1.1 200 OK\nA: b\r\n\r\nbody")
+                         << QByteArray("body") << chunk;
+}
+
 }  // namespace
 
 class HttpExchangeTest : public QObject {
@@ -124,34 +149,57 @@ class HttpExchangeTest : public QObject {
   void cutsTheHeaderBlock_data() {
     QTest::addColumn<QByteArray>("response");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("plain") << QByteArray("HTTP/1.1 200 OK\r\nA: b\r\n\r\n<p>page</p>")
-                           << QByteArray("<p>page</p>");
-    QTest::newRow("empty body") << QByteArray("HTTP/1.1 200 OK\r\n\r\n") << QByteArray();
-    QTest::newRow("body with an empty line")
-        << QByteArray("HTTP/1.1 200 OK\r\n\r\none\r\n\r\ntwo") << QByteArray("one\r\n\r\ntwo");
-    QTest::newRow("redirect") << QByteArray("HTTP/1.1 302 Found\r\nLocation: /x\r\n\r\nmoved")
-                              << QByteArray("moved");
-    QTest::newRow("no header block") << QByteArray("just text") << QByteArray("just text");
-    // A header block whose lines end in a bare LF ends at its first empty line too; a page
-    // sent without one keeps its blank lines.
-    QTest::newRow("bare line ends") << QByteArray("HTTP/1.1 200 OK\nA: b\n\nbody")
-                                    << QByteArray("body");
-    QTest::newRow("no header block, blank lines")
-        << QByteArray("<p>one</p>\n\n<p>two</p>") << QByteArray("<p>one</p>\n\n<p>two</p>");
+    QTest::addColumn<int>("trickleChunk");
+    addHeaderBlockRows(0);
+    // Byte by byte, so that the header block's end comes split at every place.
+    addHeaderBlockRows(1);
   }
 
   void cutsTheHeaderBlock() {
     QFETCH(QByteArray, response);
     QFETCH(QByteArray, body);
+    QFETCH(int, trickleChunk);
     LoopbackServer server;
     Reply reply;
     reply.bytes = response;
+    reply.trickleChunk = trickleChunk;
+    reply.trickleIntervalMs = 1;
     server.queue(reply);
     Exchange e;
     QVERIFY(e.run(server));
     QVERIFY(!e.listener.failure);
     QCOMPARE(QByteArray::fromStdString(*e.listener.body), body);
     QCOMPARE(e.exchange.stateCode(), int(StateClosed));
+  }
+
+  // The header block is off the buffer as soon as it has ended, while the body still comes:
+  // the body is never moved whole once the server closes.
+  void cutsTheHeaderBlockOnceItHasEnded() {
+    LoopbackServer server;
+    server.queue(Reply::held("HTTP/1.1 200 OK\r\nA: b\r\n\r\npartial"));
+    Exchange e;
+    e.exchange.start({}, ExchangeTarget::site("127.0.0.1", server.port()), fixedPath);
+    QVERIFY(waitUntil([&] { return e.exchange.responseBuffer().ends_with("partial"); }));
+    QCOMPARE(e.exchange.responseBuffer(), std::string("partial"));
+    server.closeHeld();
+    QVERIFY(waitUntil([&] { return e.ended(); }));
+    QCOMPARE(*e.listener.body, std::string("partial"));
+    QCOMPARE(e.exchange.responseHead(), std::string("HTTP/1.1 200 OK\r\nA: b"));
+  }
+
+  // The page shown last lends its memory to the next response, which then arrives in it
+  // with no new memory; its text is gone.
+  void takesTheRoomOfTheLastPage() {
+    LoopbackServer server;
+    server.queue(Reply::raw("HTTP/1.1 200 OK\r\n\r\n<p>next page</p>"));
+    Exchange e;
+    std::string last(1 << 16, 'x');
+    const void* const room = last.data();
+    e.exchange.reuseStorage(std::move(last));
+    QVERIFY(e.run(server));
+    QCOMPARE(*e.listener.body, std::string("<p>next page</p>"));
+    QCOMPARE(static_cast<const void*>(e.listener.body->data()), room);
+    QVERIFY(e.listener.body->capacity() >= size_t(1 << 16));
   }
 
   // A response that never got past its header block, or never began, is no page: the
