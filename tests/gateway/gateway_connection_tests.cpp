@@ -259,15 +259,21 @@ class GatewayConnectionTest : public QObject {
   // for a newer one, and every search is answered.
   void aBurstLargerThanTheBoundIsServedInTurn() {
     FakeInstance instance;
+    // The answer's last bytes come one every few milliseconds: each search waits a while at
+    // the gateway, however loaded the machine, and no deadline of the gateway's ends it. The
+    // instance closes after each answer, and says so.
     const QByteArray body = FakeInstance::results("r", 1, 3, 0);
+    const qsizetype dripped = 16;
     instance.answer("general", 1,
                     FakeInstance::Answer::drip("HTTP/1.1 200 OK\r\nContent-Type: application/json"
-                                               "\r\nContent-Length: " +
-                                                   QByteArray::number(body.size()) + "\r\n\r\n",
-                                               body, false, 1));
+                                               "\r\nConnection: close\r\nContent-Length: " +
+                                                   QByteArray::number(body.size()) + "\r\n\r\n" +
+                                                   body.first(body.size() - dripped),
+                                               body.last(dripped), false, 2));
     gateway::RelayLimits limits;
     limits.reachable = gateway::AddressPolicy::loopback();
-    gateway::GatewayServer gateway(instance.url(), sites::SiteHosts{}, limits);
+    gateway::GatewayServer gateway(instance.url(), sites::SiteHosts{}, limits,
+                                   gateway::FetchLimits{8 << 20, 600'000, 600'000});
     gateway.setConnectionLimits({8, 30000});
     QVERIFY(gateway.listen(0));
     Clients clients;
