@@ -107,14 +107,15 @@ void KeywordSearchPage::receiveBody(std::string page) {
     // Read before the page is shown, so that a tab may use them for it (the gallery's tips).
     SearchNotes shownNotes = std::exchange(notes_, readSearchNotes(exchange().responseHead()));
     showResultPage(body());
-    // A page the tab did not read as a result page takes no place either.
+    // A page the tab did not read as a result page took no place either.
     if (keepShownPage()) {
       notes_ = std::move(shownNotes);
     } else {
       showSearchNotes();
     }
+  } else {
+    keepShownPage();
   }
-  keepShownPage();
   pageChange_ = PageChange::None;
   shownWindow_ = pagingWindow(slider_);
 }

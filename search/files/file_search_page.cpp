@@ -78,7 +78,9 @@ void FileSearchPage::showResultPage(const std::string& page) {
     }
     return;
   }
-  replaceShownPage();
+  // A later page with no rows, and no word of the site's either, keeps the rows shown too;
+  // the paging ends there, as for a short page.
+  if (!results.rows.empty() || !keepShownPage()) replaceShownPage();
   std::vector<std::vector<std::string_view>> rows;
   for (const FileRow& row : results.rows) rows.push_back({row.name, row.path, row.size});
   addRows(rows);

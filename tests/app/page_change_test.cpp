@@ -85,6 +85,10 @@ QStringList shown(const KeywordSearchPage& tab) {
   return texts;
 }
 
+// What a page change gets in place of its page: a site that closes mid-header, a result page
+// with nothing on it, a page that is no result page.
+enum NextPage { Closed, Nothing, NoResultPage };
+
 // A window with the tab of `index` (among the keyword tabs) in front and searched for kWords:
 // its first page shown, the slider on page 1 of several.
 struct Searched {
@@ -159,35 +163,43 @@ class PageChangeTest : public QObject {
   // The error box, or the tab's notice, says why; the page shown stays, the slider back on it.
   void thePageShownStaysWhenTheNextDoesNotCome_data() {
     QTest::addColumn<int>("tab");
-    QTest::addColumn<bool>("closed");
+    QTest::addColumn<int>("next");
     QTest::addColumn<QString>("told");
     const QString closed = QStringLiteral("closed before the response headers were complete");
-    QTest::newRow("web, closed") << 0 << true << closed;
-    QTest::newRow("web, nothing") << 0 << false << "No site found for that keyword/s";
-    QTest::newRow("images, closed") << 1 << true << closed;
-    QTest::newRow("images, nothing") << 1 << false << "No Images Found";
-    QTest::newRow("downloads, closed") << 2 << true << closed;
-    QTest::newRow("downloads, nothing") << 2 << false << "No Software Found";
-    QTest::newRow("files, closed") << 3 << true << closed;
-    QTest::newRow("files, nothing") << 3 << false << "No more site found";
+    QTest::newRow("web, closed") << 0 << int(Closed) << closed;
+    QTest::newRow("web, nothing") << 0 << int(Nothing) << "No site found for that keyword/s";
+    QTest::newRow("web, no result page") << 0 << int(NoResultPage) << "No site found";
+    QTest::newRow("images, closed") << 1 << int(Closed) << closed;
+    QTest::newRow("images, nothing") << 1 << int(Nothing) << "No Images Found";
+    QTest::newRow("images, no result page") << 1 << int(NoResultPage) << "No Images Found";
+    QTest::newRow("downloads, closed") << 2 << int(Closed) << closed;
+    QTest::newRow("downloads, nothing") << 2 << int(Nothing) << "No Software Found";
+    QTest::newRow("downloads, no result page") << 2 << int(NoResultPage)
+                                               << "No Software Found";
+    QTest::newRow("files, closed") << 3 << int(Closed) << closed;
+    QTest::newRow("files, nothing") << 3 << int(Nothing) << "No more site found";
+    QTest::newRow("files, no result page") << 3 << int(NoResultPage) << QString();
   }
   void thePageShownStaysWhenTheNextDoesNotCome() {
     QFETCH(int, tab);
-    QFETCH(bool, closed);
+    QFETCH(int, next);
     QFETCH(QString, told);
     Searched s(tab);
-    // A site that closes mid-header, or a page that has nothing on it.
-    s.t.server.queue(closed ? Reply::raw("HTTP/1.1 200 OK\r\nContent-")
-                            : siteAnswer(s.pages.nothing));
+    s.t.server.queue(next == Closed    ? Reply::raw("HTTP/1.1 200 OK\r\nContent-")
+                     : next == Nothing ? siteAnswer(s.pages.nothing)
+                                       : siteAnswer("<html><p>Back soon</p></html>"));
     QVERIFY(!moveSliderTo(s.tab, s.t.server, 2).isEmpty());
-    QCOMPARE(s.t.messages.shown.size(), 1);
-    QVERIFY2(s.t.messages.shown.front().text.contains(told),
-             qPrintable(s.t.messages.shown.front().text));
+    // The file tab tells nothing of a page without its site's word, as before.
+    QCOMPARE(s.t.messages.shown.size(), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty()) {
+      QVERIFY2(s.t.messages.shown.front().text.contains(told),
+               qPrintable(s.t.messages.shown.front().text));
+    }
     QCOMPARE(shown(s.tab), s.first);
     QCOMPARE(pagingWindow(pageSlider(s.tab)), s.firstWindow);
     QVERIFY(s.viewerStayed());
     // The file site's end stops the paging there, as it did.
-    QCOMPARE(pageSlider(s.tab)->isEnabled(), closed || tab != 3);
+    QCOMPARE(pageSlider(s.tab)->isEnabled(), next == Closed || tab != 3);
 
     // The next page change goes on from the page shown.
     if (!pageSlider(s.tab)->isEnabled()) return;
@@ -195,7 +207,7 @@ class PageChangeTest : public QObject {
     QVERIFY(!moveSliderTo(s.tab, s.t.server, 2).isEmpty());
     QCOMPARE(pageSlider(s.tab)->value(), 2);
     QVERIFY(shown(s.tab) != s.first);
-    QCOMPARE(s.t.messages.shown.size(), 1);
+    QCOMPARE(s.t.messages.shown.size(), told.isEmpty() ? 0 : 1);
   }
 
   // A stop during a page change leaves the tab as a stop always has: the list emptied, the
