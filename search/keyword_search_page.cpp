@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace netskim {
 
@@ -60,6 +61,8 @@ void KeywordSearchPage::startSearch() {
   rememberSearch(keywordBox_);
   statusTimer().start();
   resetToFirstWindow(slider_);
+  pageChange_ = PageChange::None;
+  shownWindow_ = pagingWindow(slider_);
   searchButton()->setEnabled(false);
   blankFigures();
   clearForSearch();
@@ -87,10 +90,10 @@ void KeywordSearchPage::showSearchNotes() {
   showAnswerNotes(notes_);
 }
 
-// The search button and the slider keep their state; the page limit is kept.
+// The search button and the slider keep their state; the page limit is kept. The page shown
+// stays, so that a page that does not come leaves the user what they had.
 void KeywordSearchPage::changePage() {
-  blankFigures();
-  clearForPageChange();
+  pageChange_ = PageChange::Asked;
   forgetBody();
   statusTimer().start();
   startExchange(site());
@@ -102,11 +105,38 @@ void KeywordSearchPage::setColumnWidthsAtStartUp() {
 
 void KeywordSearchPage::receiveBody(std::string page) {
   keepBody(std::move(page));
-  if (body().empty()) return;
-  // Read before the page is shown, so that a tab may use them for it (the gallery's tips).
-  notes_ = readSearchNotes(exchange().responseHead());
-  showResultPage(body());
-  showSearchNotes();
+  if (!body().empty()) {
+    // Read before the page is shown, so that a tab may use them for it (the gallery's tips).
+    SearchNotes shownNotes = std::exchange(notes_, readSearchNotes(exchange().responseHead()));
+    showResultPage(body());
+    // A page the tab did not read as a result page took no place either.
+    if (keepShownPage()) {
+      notes_ = std::move(shownNotes);
+    } else {
+      showSearchNotes();
+    }
+  } else {
+    keepShownPage();
+  }
+  pageChange_ = PageChange::None;
+  shownWindow_ = pagingWindow(slider_);
+}
+
+void KeywordSearchPage::exchangeFailing() {
+  keepShownPage();
+  pageChange_ = PageChange::None;
+}
+
+void KeywordSearchPage::replaceShownPage() {
+  clearResults();
+  pageChange_ = PageChange::None;
+}
+
+bool KeywordSearchPage::keepShownPage() {
+  if (pageChange_ == PageChange::None) return false;
+  if (pageChange_ == PageChange::Asked) showPagingWindow(slider_, shownWindow_);
+  pageChange_ = PageChange::Kept;
+  return true;
 }
 
 void KeywordSearchPage::prepareToShow() {
@@ -117,7 +147,14 @@ void KeywordSearchPage::clearResults() {
   if (list_) list_->clear();
 }
 
+// The page change had put nothing back; the stop leaves the tab as one that did.
 void KeywordSearchPage::resetResultDisplay() {
+  if (pageChange_ != PageChange::None) {
+    blankFigures();
+    clearResults();
+  }
+  pageChange_ = PageChange::None;
+  shownWindow_ = pagingWindow(slider_);
   if (list_) list_->clear();
 }
 

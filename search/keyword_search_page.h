@@ -3,6 +3,7 @@
 #include "net/search_notes.h"
 #include "search/page_limit.h"
 #include "search/page_slider.h"
+#include "search/paging_window.h"
 #include "search/result_list.h"
 #include "search/search_page.h"
 #include "ui/late_html_viewer.h"
@@ -81,7 +82,9 @@ class KeywordSearchPage : public SearchPage {
 
   // The search start: the Search button, and Enter in the keyword box.
   void startSearch() final;
-  // Keeps the page and shows it; an empty page shows nothing.
+  // Keeps the page and shows it; an empty page shows nothing. At a page change the page shown
+  // stays until this one's results take its place; when they do not, the slider goes back to
+  // it.
   void receiveBody(std::string page) final;
   // The viewer is made, hidden, for the tab that has one.
   void prepareToShow() final;
@@ -105,14 +108,22 @@ class KeywordSearchPage : public SearchPage {
  protected:
   KeywordSearchPage(PageContext& context, const Descriptor& descriptor, QWidget* parent);
 
-  // The tab's own display of a result page, never empty: once for each page handed over.
+  // The tab's own display of a result page, never empty: once for each page handed over. Its
+  // results take the place of those shown by replaceShownPage; a page with none to show
+  // calls keepShownPage before it tells the user.
   virtual void showResultPage(const std::string& page) = 0;
-  // What a new search and a page change put back before they ask: the list's rows and the
-  // tab's own working storage. The image tab leaves its viewer at a new search.
+  // What a new search puts back before it asks: the list's rows and the tab's own working
+  // storage. The image tab leaves its viewer at a new search. A page change puts back
+  // nothing: what it shows stays until the next page's results come.
   virtual void clearForSearch() { clearResults(); }
-  virtual void clearForPageChange() { clearResults(); }
   // The rows and the tab's working storage.
   virtual void clearResults();
+  // The results of the page handed over take the place of those shown: the rows and the
+  // tab's working storage go.
+  void replaceShownPage();
+  // A page handed over that has no results to show: true at a page change, which keeps the
+  // page shown and puts the slider back on it; false at a search, which shows nothing.
+  bool keepShownPage();
   // The tab's own display of what the gateway told beside a page (the web tab's answer line
   // and suggestions); an empty one at a new search. The engines that did not answer and the
   // rows' tips are shown for every tab.
@@ -121,7 +132,8 @@ class KeywordSearchPage : public SearchPage {
   virtual std::optional<int> pagingLimit() const {
     return pageLimit_ ? std::optional<int>(pageLimit_->pages) : std::nullopt;
   }
-  // A stop empties the list.
+  // A stop empties the list; during a page change it also puts back all the change kept
+  // shown, the figures and the tab's working storage.
   void resetResultDisplay() override;
 
   // The text the keyword box holds, as the request is written from.
@@ -145,8 +157,14 @@ class KeywordSearchPage : public SearchPage {
   void addRows(const std::vector<std::vector<std::string_view>>& rows);
 
  private:
+  // A page change: none, one asked for, or one whose page did not take the place of the page
+  // shown (the slider is back on that).
+  enum class PageChange { None, Asked, Kept };
+
   // A move of the slider fetches the page it points at.
   void changePage();
+  // A failed page change keeps the page shown.
+  void exchangeFailing() override;
   // A page has been shown: what the gateway told beside it goes to the status bar, the rows'
   // tips and the tab's own display.
   void showSearchNotes();
@@ -162,6 +180,9 @@ class KeywordSearchPage : public SearchPage {
   QSlider* slider_ = nullptr;
   std::optional<PageLimit> pageLimit_;
   SearchNotes notes_;
+  PageChange pageChange_ = PageChange::None;
+  // The slider's window once the page shown had come.
+  PagingWindow shownWindow_;
 };
 
 }  // namespace netskim

@@ -55,14 +55,18 @@ class PageSlider : public QSlider {
   QPointer<QWidget> focusWhenDisabled_;
 };
 
-void setWindowQuietly(QSlider* slider, const PagingWindow& window) {
+}  // namespace
+
+PagingWindow pagingWindow(const QSlider* slider) {
+  return {slider->minimum(), slider->maximum(), slider->value()};
+}
+
+void showPagingWindow(QSlider* slider, const PagingWindow& window) {
   const QSignalBlocker quiet(slider);
   slider->setMaximum(window.maximum);
   slider->setMinimum(window.minimum);
   slider->setValue(window.value);
 }
-
-}  // namespace
 
 QSlider* makePageSlider(QWidget* page, SliderTip tip, QWidget* focusWhenDisabled) {
   auto* slider = new PageSlider(page, focusWhenDisabled);
@@ -81,7 +85,7 @@ QSlider* makePageSlider(QWidget* page, SliderTip tip, QWidget* focusWhenDisabled
 }
 
 void resetToFirstWindow(QSlider* slider) {
-  setWindowQuietly(slider, {});
+  showPagingWindow(slider, {});
   slider->setEnabled(false);
 }
 
@@ -104,10 +108,8 @@ void onPageChange(QSlider* slider, std::function<std::optional<int>()> pageLimit
                   std::function<void()> fetchPage) {
   QObject::connect(slider, &QSlider::valueChanged, slider,
                    [slider, pageLimit = std::move(pageLimit), fetchPage = std::move(fetchPage)] {
-                     setWindowQuietly(slider,
-                                      movePagingWindow({slider->minimum(), slider->maximum(),
-                                                        slider->value()},
-                                                       pageLimit()));
+                     showPagingWindow(slider,
+                                      movePagingWindow(pagingWindow(slider), pageLimit()));
                      fetchPage();
                    });
 }

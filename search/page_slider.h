@@ -1,6 +1,7 @@
 #pragma once
 
 #include "search/page_limit.h"
+#include "search/paging_window.h"
 
 #include <functional>
 #include <optional>
@@ -22,6 +23,11 @@ enum class SliderTip { None, ShowsPage };
 QSlider* makePageSlider(QWidget* page, SliderTip tip, QWidget* focusWhenDisabled);
 
 // Everything below changes the slider quietly: only the user's moves are page changes.
+
+// The pages the slider offers now and the one it points at.
+PagingWindow pagingWindow(const QSlider* slider);
+// The slider offers `window`'s pages and points at its page.
+void showPagingWindow(QSlider* slider, const PagingWindow& window);
 
 // The first window of a new search: pages 1 to 10 on page 1, disabled.
 void resetToFirstWindow(QSlider* slider);

@@ -62,6 +62,7 @@ void SearchPage::exchangeResponse(std::string body, const PageEncoding& encoding
 }
 
 void SearchPage::exchangeFailed(int number, const QString& description) {
+  exchangeFailing();
   showSocketError(context_.messages, this, number, description);
   returnToIdle(ActivityPanel::Kept);
 }

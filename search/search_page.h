@@ -139,6 +139,9 @@ class SearchPage : public QFrame, private ExchangeListener {
   const PageEncoding& pageEncoding() const { return pageEncoding_; }
   // Puts the result display back to empty (a stop).
   virtual void resetResultDisplay() = 0;
+  // The exchange failed, and the user is told why next: what the page puts right first (a
+  // keyword tab's page change goes back to the page it shows).
+  virtual void exchangeFailing() {}
   // Work the page goes on with once its exchange has ended (the page check's cleaning): while
   // it runs the tab is not at rest, and the stop command gives it up.
   virtual bool pageWorkRunning() const { return false; }

@@ -73,11 +73,13 @@ std::string DownloadSearchPage::requestPath(bool) {
 void DownloadSearchPage::showResultPage(const std::string& page) {
   const DownloadResults results = parseDownloadResults(page);
   if (!results.changed) return;
-  resultList()->clear();
   if (results.showNoSoftwareFound) {
+    keepShownPage();
     showNotice(QString::fromLatin1(kNoSoftwareFoundMessage));
     return;
   }
+  // The rows and their links together.
+  replaceShownPage();
   showFigure(0, fieldText(results.foundCount));
   if (results.pageLimit) storePageLimit(*results.pageLimit);
   std::vector<std::vector<std::string_view>> rows;

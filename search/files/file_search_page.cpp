@@ -67,8 +67,9 @@ std::string FileSearchPage::requestPath(bool) {
 void FileSearchPage::showResultPage(const std::string& page) {
   const FileResults results = parseFileResults(page);
   if (!results.changed) return;
-  resultList()->clear();
   if (results.nothingFound) {
+    // The rows of the page before stay; the slider goes back to it and stops there.
+    keepShownPage();
     // An enabled slider means a later page was asked for.
     if (slider()->isEnabled()) {
       showNotice(QString::fromLatin1(kNoMoreFileSiteFoundMessage));
@@ -78,6 +79,9 @@ void FileSearchPage::showResultPage(const std::string& page) {
     }
     return;
   }
+  // A later page with no rows, and no word of the site's either, keeps the rows shown too;
+  // the paging ends there, as for a short page.
+  if (!results.rows.empty() || !keepShownPage()) replaceShownPage();
   std::vector<std::vector<std::string_view>> rows;
   for (const FileRow& row : results.rows) rows.push_back({row.name, row.path, row.size});
   addRows(rows);

@@ -50,11 +50,6 @@ void ImageSearchPage::showBlankPageAtStartUp() {
   viewer()->setSilent(true);
 }
 
-void ImageSearchPage::clearForPageChange() {
-  clearResults();
-  showBlankPage();
-}
-
 // Built when the socket connects, from the boxes as they are then.
 std::string ImageSearchPage::requestPath(bool viaProxy) {
   return imageSearchQuery(pagingLimit(), slider()->value(), keywords(), viaProxy);
@@ -64,9 +59,12 @@ void ImageSearchPage::showResultPage(const std::string& page) {
   const ImageResults results = parseImageResults(page, site());
   if (!results.changed) return;
   if (results.showNoImagesFound) {
+    keepShownPage();
     showNotice(QString::fromLatin1(kNoImagesFoundMessage));
     return;
   }
+  // The new gallery takes the place of the one shown.
+  replaceShownPage();
   thumbnails_.insert(thumbnails_.end(), results.thumbnails.begin(), results.thumbnails.end());
   showFigure(0, fieldText(results.foundCount));
   showFigure(1, fieldText(results.searchTime));

@@ -40,12 +40,13 @@ class ImageSearchPage : public KeywordSearchPage {
   std::string requestPath(bool viaProxy) override;
   // The image box is emptied first, so its parser also runs once on the empty text.
   void showResultPage(const std::string& page) override;
-  // A new search leaves the gallery as it was until its page arrives; a page change shows
-  // the blank page meanwhile.
+  // A new search, as a page change, leaves the gallery as it was until its page arrives.
   void clearForSearch() override { clearResults(); }
-  void clearForPageChange() override;
   void clearResults() override { thumbnails_.clear(); }
-  void resetResultDisplay() override { showBlankPage(); }
+  void resetResultDisplay() override {
+    KeywordSearchPage::resetResultDisplay();
+    showBlankPage();
+  }
 
  private:
   void showGallery(const std::vector<Thumbnail>& thumbnails);

@@ -68,12 +68,15 @@ void WebSearchPage::clearResults() {
 void WebSearchPage::showResultPage(const std::string& page) {
   WebResults results = parseWebResults(page);
   if (!results.changed) return;
-  clearResults();
   if (results.showNoSiteFound) {
-    blankFigures();
+    if (!keepShownPage()) {
+      clearResults();
+      blankFigures();
+    }
     showNotice(QString::fromLatin1(kNoSiteFoundMessage));
     return;
   }
+  replaceShownPage();
   std::vector<std::vector<std::string_view>> rows;
   for (const WebResultRow& row : results.rows) rows.push_back({row.address, row.title});
   addRows(rows);

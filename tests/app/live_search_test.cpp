@@ -30,6 +30,7 @@
 #include "search/files/file_search_page.h"
 #include "search/images/image_search_page.h"
 #include "search/page_check/page_check_page.h"
+#include "search/page_slider.h"
 #include "search/web/web_search_page.h"
 #include "settings/program_directory.h"
 #include "site-layouts/http_message.h"
@@ -790,6 +791,51 @@ class LiveSearchTest : public QObject {
     QCOMPARE(slider->maximum(), 10);
     QCOMPARE(list->topLevelItemCount(), 20);
     QCOMPARE(named<QLabel>(&web, "Label3")->text(), QStringLiteral("290"));
+  }
+
+  // Against an instance of 290 results, 25 a page, that estimates 1,332: on page 9 the count
+  // lets End reach page 13, and the user presses End again while page 10 is read, before its
+  // count says where the results end. The error box says so; the rows of page 9, the count
+  // and the slider stay as they were.
+  void aPagePastTheLastKeepsTheLastPageShown() {
+    Live live;
+    for (int page = 1; page <= 12; ++page) {
+      live.instance.answer("general", page,
+                           {200, FakeInstance::results("r", page * 25 - 24,
+                                                       std::min(25, 315 - page * 25), 1332)});
+    }
+    QVERIFY(live.useDialog(live.instance.url().toString()));
+    WebSearchPage& web = live.t.page<WebSearchPage>();
+    auto* slider = named<QSlider>(&web, "Slider1");
+    auto* list = named<QTreeWidget>(&web, "ListView1");
+    auto* count = named<QLabel>(&web, "Label3");
+    const auto pressEnd = [&] {
+      slider->setFocus();
+      QTest::keyClick(slider, Qt::Key_End);
+    };
+    QVERIFY(search(web, "many"));
+    for (int moves = 0; moves < 5 && slider->value() < 9; ++moves) {
+      pressEnd();
+      QVERIFY(waitUntil([&] { return atRest(web); }, 20000));
+    }
+    QCOMPARE(slider->value(), 9);
+    QCOMPARE(count->text(), QStringLiteral("390"));
+    const QStringList rows = columnTexts(list, 0);
+    const PagingWindow window = pagingWindow(slider);
+    live.instance.searched = [&](const QString& search) {
+      if (search == "general 12 many") pressEnd();
+    };
+    pressEnd();
+    QVERIFY(waitUntil([&] { return !live.t.messages.shown.isEmpty() && atRest(web); }, 20000));
+    QCOMPARE(live.t.messages.shown.size(), 1);
+    QVERIFY2(live.t.messages.shown.front().text.endsWith(
+                 "The search instance has no more results: they end at result 290."),
+             qPrintable(live.messages()));
+    QCOMPARE(rows.size(), 30);
+    QCOMPARE(rows.front(), QStringLiteral("http://r.test/241"));
+    QCOMPARE(columnTexts(list, 0), rows);
+    QCOMPARE(count->text(), QStringLiteral("390"));
+    QCOMPARE(pagingWindow(slider), window);
   }
 
   // An instance that cannot be reached: the tab shows the error box naming the instance with

@@ -176,8 +176,10 @@ class FileSearchTest : public QObject {
     t.server.queue(kNothingFound);
     QVERIFY(!moveSliderTo(t, 2).isEmpty());
     QCOMPARE(t.messages.texts(), QStringList({"No site found", "No more site found"}));
+    // The rows of the page before stay, the slider back on it, and the paging ends there.
     QVERIFY(!named<QSlider>(t.page, "Slider4")->isEnabled());
-    QCOMPARE(named<QTreeWidget>(t.page, "ListView4")->topLevelItemCount(), 0);
+    QCOMPARE(named<QSlider>(t.page, "Slider4")->value(), 1);
+    QCOMPARE(named<QTreeWidget>(t.page, "ListView4")->topLevelItemCount(), 20);
     // The paging mark stays for the rest of this search.
     QVERIFY(t.page->pageCameBackFull());
   }

@@ -4,7 +4,6 @@
 #include "named.h"
 #include "page_limit_text.h"
 #include "request_lines.h"
-#include "search/images/blank_page.h"
 #include "search/images/gallery_page.h"
 #include "search/images/image_search_page.h"
 #include "tab_driver.h"
@@ -190,23 +189,6 @@ class ImageSearchPageTest : public QObject {
     QCOMPARE(t.viewersMade, 1);
     QCOMPARE(viewer(t).navigations, QStringList({inDirectory(t, kGalleryFrameFile)}));
     QVERIFY(viewer(t).silent);
-  }
-
-  void aPageChangeBlanksTheViewerUntilTheGalleryComes() {
-    Fixture t;
-    t.server.defaultReply = imagesPage("95", 10);
-    QVERIFY(search(t, "pic"));
-    Reply held = imagesPage("95", 10);
-    held.closeAfter = false;
-    t.server.queue(held);
-    viewer(t).navigations.clear();
-    named<QSlider>(t.page, "Slider2")->setValue(2);
-    QVERIFY(t.server.waitForRequests(2));
-    QCOMPARE(viewer(t).navigations, QStringList({inDirectory(t, kBlankFrameFile)}));
-    QCOMPARE(named<QLabel>(t.page, "Label11")->text(), QStringLiteral("0"));
-    t.server.closeHeld();
-    QVERIFY(waitUntil([&] { return viewer(t).navigations.size() == 2; }));
-    QCOMPARE(viewer(t).navigations.last(), inDirectory(t, kGalleryFrameFile));
   }
 
   void tellsWhenTheGalleryCannotBeWritten() {
