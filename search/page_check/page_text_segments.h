@@ -21,15 +21,16 @@ struct Segment {
 // taken off at that end (a removal) and added at either end (a join), and the fingerprint of
 // any first few is at hand: each segment at place v counts text * row^v, places running on
 // past both ends of what was first stored, and each keeps the sum of those before it. A
-// segment's own fingerprint is not kept: it is the difference of two sums over row^v.
+// segment's own fingerprint is not kept: it is the difference of two sums over row^v. Only
+// the place of at(0) is kept, not the powers of row at the ends: they come from a table.
 class SegmentRow {
  public:
   // Empty, its room given back (a row that once grew long is not kept long for a short one).
   void reset() {
     items_.reset();
     capacity_ = begin_ = end_ = 0;
+    place_ = 0;
     sum_ = {};
-    nearPower_ = nearInverse_ = farPower_ = {1, 1};
   }
   std::size_t size() const { return end_ - begin_; }
   bool empty() const { return begin_ == end_; }
@@ -38,7 +39,7 @@ class SegmentRow {
   // The fingerprint of the first `count` segments.
   Fingerprint prefix(std::size_t count) const {
     const Fingerprint upTo = begin_ + count < end_ ? items_[begin_ + count].before : sum_;
-    return times(sub(upTo, beforeBegin()), nearInverse_);
+    return times(sub(upTo, beforeBegin()), rowPowerAt(-place_));
   }
   // The fingerprint of the characters of at(0).
   Fingerprint nearestText() const { return prefix(1); }
@@ -49,23 +50,22 @@ class SegmentRow {
     if (count == 0) return;
     if (begin_ < count) makeRoomNear(count);
     const Fingerprint after = beforeBegin();
-    const Fingerprint nearPower = times(nearPower_, rowPower(count, true));
-    const Fingerprint scale = times(nearPower, near.nearInverse_);
+    const std::int64_t place = place_ - static_cast<std::int64_t>(count);
+    const Fingerprint scale = rowPowerAt(place - near.place_);
     for (std::size_t j = 0; j < count; ++j) {
       const Segment& segment = near.items_[near.begin_ + j];
       items_[begin_ - count + j] = {segment.open, segment.symbol,
                                     sub(after, times(sub(near.sum_, segment.before), scale))};
     }
     begin_ -= static_cast<Index>(count);
-    nearPower_ = nearPower;
-    nearInverse_ = times(nearInverse_, rowPower(count));
+    place_ = place;
   }
   // The segments of `far` put further from the stretch's end than all of these.
   void appendFar(const SegmentRow& far) {
     const std::size_t count = far.size();
     if (count == 0) return;
     if (end_ + count > capacity_) growFar(std::max<std::size_t>(end_ + count, 2 * capacity_));
-    const Fingerprint scale = times(farPower_, far.nearInverse_);
+    const Fingerprint scale = rowPowerAt(farPlace() - far.place_);
     const Fingerprint base = far.beforeBegin();
     for (std::size_t j = 0; j < count; ++j) {
       const Segment& segment = far.items_[far.begin_ + j];
@@ -74,7 +74,6 @@ class SegmentRow {
     }
     end_ += static_cast<Index>(count);
     sum_ = add(sum_, times(sub(far.sum_, base), scale));
-    farPower_ = times(farPower_, times(far.farPower_, far.nearInverse_));
   }
 
   // Room for `count` segments in an empty row (most rows never grow).
@@ -82,26 +81,25 @@ class SegmentRow {
   // A segment further from the stretch's end than all others.
   void pushFar(Index open, Fingerprint text) {
     if (end_ == capacity_) growFar(std::max<std::size_t>(2, 2 * capacity_));
+    const Fingerprint power = rowPowerAt(farPlace());
     items_[end_++] = {open, symbolOf(text), sum_};
-    sum_ = add(sum_, times(text, farPower_));
-    farPower_ = times(farPower_, kBases.row);
+    sum_ = add(sum_, times(text, power));
   }
   // A segment nearer the stretch's end than all others.
   void pushNear(Index open, Fingerprint text) {
     if (begin_ == 0) makeRoomNear();
     const Fingerprint after = beforeBegin();
-    nearPower_ = times(nearPower_, kBases.rowInverse);
-    nearInverse_ = times(nearInverse_, kBases.row);
-    items_[--begin_] = {open, symbolOf(text), sub(after, times(text, nearPower_))};
+    --place_;
+    items_[--begin_] = {open, symbolOf(text), sub(after, times(text, rowPowerAt(place_)))};
   }
   void dropNear(std::size_t count) {
-    nearPower_ = times(nearPower_, rowPower(count));
-    nearInverse_ = times(nearInverse_, rowPower(count, true));
+    place_ += static_cast<std::int64_t>(count);
     begin_ += static_cast<Index>(count);
   }
 
  private:
   Fingerprint beforeBegin() const { return begin_ < end_ ? items_[begin_].before : sum_; }
+  std::int64_t farPlace() const { return place_ + static_cast<std::int64_t>(size()); }
   void makeRoomNear(std::size_t atLeast = 2) {
     const std::size_t room = std::max(atLeast, size());
     moveTo(room + end_, room);
@@ -118,15 +116,14 @@ class SegmentRow {
     end_ += static_cast<Index>(shift);
   }
 
-  // Flat and short (a row for most joined stretches): no vector's three words.
+  // Flat and short (a row for most joined stretches): no vector's three words, and of the
+  // fingerprints only the sum, 48 bytes in all.
   std::unique_ptr<Segment[]> items_;
   Index capacity_ = 0;
   Index begin_ = 0;
   Index end_ = 0;
+  std::int64_t place_ = 0;  // of at(0)
   Fingerprint sum_;
-  Fingerprint nearPower_{1, 1};    // row^(place of at(0))
-  Fingerprint nearInverse_{1, 1};  // its inverse
-  Fingerprint farPower_{1, 1};     // row^(place after the last)
 };
 
 }  // namespace netskim::cleaning
