@@ -11,11 +11,13 @@
 
 namespace netskim::cleaning {
 
+// 20 bytes, not 24: a joined stretch's row is most of the cleaning's memory.
+#pragma pack(push, 4)
 struct Segment {
   Index open;              // where its "<" stands in the page
-  std::uint32_t symbol;    // of its characters' fingerprint (see symbolOf)
   Fingerprint before;      // running sum of the row up to it (see SegmentRow)
 };
+#pragma pack(pop)
 
 // The segments of a stretch from its end: at(0) ends with the stretch's ">". Segments are
 // taken off at that end (a removal) and added at either end (a join), and the fingerprint of
@@ -35,6 +37,12 @@ class SegmentRow {
   std::size_t size() const { return end_ - begin_; }
   bool empty() const { return begin_ == end_; }
   const Segment& at(std::size_t i) const { return items_[begin_ + i]; }
+  // The symbol of the fingerprint of at(i)'s characters (see symbolOf), from the sums.
+  std::uint32_t symbolAt(std::size_t i) const {
+    const Fingerprint upTo = begin_ + i + 1 < end_ ? items_[begin_ + i + 1].before : sum_;
+    const Fingerprint from = items_[begin_ + i].before;
+    return symbolOf(times(sub(upTo, from), rowPowerAt(-(place_ + static_cast<std::int64_t>(i)))));
+  }
 
   // The fingerprint of the first `count` segments.
   Fingerprint prefix(std::size_t count) const {
@@ -54,22 +62,22 @@ class SegmentRow {
     const Fingerprint scale = rowPowerAt(place - near.place_);
     for (std::size_t j = 0; j < count; ++j) {
       const Segment& segment = near.items_[near.begin_ + j];
-      items_[begin_ - count + j] = {segment.open, segment.symbol,
+      items_[begin_ - count + j] = {segment.open,
                                     sub(after, times(sub(near.sum_, segment.before), scale))};
     }
     begin_ -= static_cast<Index>(count);
-    place_ = place;
+    place_ = static_cast<std::int32_t>(place);
   }
   // The segments of `far` put further from the stretch's end than all of these.
   void appendFar(const SegmentRow& far) {
     const std::size_t count = far.size();
     if (count == 0) return;
-    if (end_ + count > capacity_) growFar(std::max<std::size_t>(end_ + count, 2 * capacity_));
+    if (end_ + count > capacity_) growFar(std::max<std::size_t>(end_ + count, 3 * capacity_ / 2));
     const Fingerprint scale = rowPowerAt(farPlace() - far.place_);
     const Fingerprint base = far.beforeBegin();
     for (std::size_t j = 0; j < count; ++j) {
       const Segment& segment = far.items_[far.begin_ + j];
-      items_[end_ + j] = {segment.open, segment.symbol,
+      items_[end_ + j] = {segment.open,
                           add(sum_, times(sub(segment.before, base), scale))};
     }
     end_ += static_cast<Index>(count);
@@ -80,9 +88,9 @@ class SegmentRow {
   void reserve(std::size_t count) { growFar(count); }
   // A segment further from the stretch's end than all others.
   void pushFar(Index open, Fingerprint text) {
-    if (end_ == capacity_) growFar(std::max<std::size_t>(2, 2 * capacity_));
+    if (end_ == capacity_) growFar(std::max<std::size_t>(2, 3 * capacity_ / 2));
     const Fingerprint power = rowPowerAt(farPlace());
-    items_[end_++] = {open, symbolOf(text), sum_};
+    items_[end_++] = {open, sum_};
     sum_ = add(sum_, times(text, power));
   }
   // A segment nearer the stretch's end than all others.
@@ -90,10 +98,10 @@ class SegmentRow {
     if (begin_ == 0) makeRoomNear();
     const Fingerprint after = beforeBegin();
     --place_;
-    items_[--begin_] = {open, symbolOf(text), sub(after, times(text, rowPowerAt(place_)))};
+    items_[--begin_] = {open, sub(after, times(text, rowPowerAt(place_)))};
   }
   void dropNear(std::size_t count) {
-    place_ += static_cast<std::int64_t>(count);
+    place_ += static_cast<std::int32_t>(count);
     begin_ += static_cast<Index>(count);
   }
 
@@ -101,9 +109,11 @@ class SegmentRow {
   Fingerprint beforeBegin() const { return begin_ < end_ ? items_[begin_].before : sum_; }
   std::int64_t farPlace() const { return place_ + static_cast<std::int64_t>(size()); }
   void makeRoomNear(std::size_t atLeast = 2) {
-    const std::size_t room = std::max(atLeast, size());
+    const std::size_t room = std::max(atLeast, size() / 2);
     moveTo(room + end_, room);
   }
+  // Rows grow by half, not twofold (a segment is still copied a bounded number of times as
+  // its row grows): the room they leave unused is much of the cleaning's peak.
   // Room for `capacity` segments in all, the same places kept.
   void growFar(std::size_t capacity) { moveTo(capacity, 0); }
   // Into new room for `capacity` segments, each `shift` places further on.
@@ -117,12 +127,14 @@ class SegmentRow {
   }
 
   // Flat and short (a row for most joined stretches): no vector's three words, and of the
-  // fingerprints only the sum, 48 bytes in all.
+  // fingerprints only the sum, 40 bytes in all.
   std::unique_ptr<Segment[]> items_;
   Index capacity_ = 0;
   Index begin_ = 0;
   Index end_ = 0;
-  std::int64_t place_ = 0;  // of at(0)
+  // Of at(0): each segment moves it by one, and a row takes each "<" of the page once in its
+  // life (but for the one a join makes anew), so it stays within 2^31 for a page below 2 GiB.
+  std::int32_t place_ = 0;
   Fingerprint sum_;
 };
 
