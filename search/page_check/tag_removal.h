@@ -22,23 +22,22 @@ namespace netskim::cleaning {
 // the one in (parent's depth, its depth] with the most trailing zero bits.
 constexpr Index kWalked = 16;
 
-// The rows, in blocks of their own: no copy of them all as they grow in number, and no room
-// lost at the end of a block.
-class RowStore {
+// The rows, the trie's nodes and the joined stretches, in blocks of their own: no copy of
+// them all as they grow in number, and no room lost at the end of a block.
+template <class Item>
+class BlockStore {
  public:
-  SegmentRow& operator[](Index row) { return blocks_[row / kPerBlock][row % kPerBlock]; }
-  const SegmentRow& operator[](Index row) const {
-    return blocks_[row / kPerBlock][row % kPerBlock];
-  }
+  Item& operator[](Index i) { return blocks_[i / kPerBlock][i % kPerBlock]; }
+  const Item& operator[](Index i) const { return blocks_[i / kPerBlock][i % kPerBlock]; }
   Index size() const { return size_; }
   void emplace_back() {
-    if (size_ % kPerBlock == 0) blocks_.push_back(std::make_unique<SegmentRow[]>(kPerBlock));
+    if (size_ % kPerBlock == 0) blocks_.push_back(std::make_unique<Item[]>(kPerBlock));
     ++size_;
   }
 
  private:
   static constexpr Index kPerBlock = 256;
-  std::vector<std::unique_ptr<SegmentRow[]>> blocks_;
+  std::vector<std::unique_ptr<Item[]>> blocks_;
   Index size_ = 0;
 };
 
@@ -193,14 +192,14 @@ class TagRemoval {
   static constexpr Index kDead = Index{1} << 31;
   static constexpr Index kNotJoined = kDead - 1;
   std::vector<Index> state_;
-  std::vector<Joined> joined_;
+  BlockStore<Joined> joined_;
   std::vector<Index> freeJoined_;
   std::vector<bool> alone_;   // by stretch: its own text from its first "<" has a key no
                               // other shares
   Index tail_;
   Index first_ = 0;           // no live stretch before it
   Index front_ = kNone;
-  RowStore rows_;
+  BlockStore<SegmentRow> rows_;
   std::vector<Index> freeRows_;
 
   // The "<" of the page, a bit each, and how many stand before each word of bits.
@@ -216,7 +215,7 @@ class TagRemoval {
   std::vector<Index> atLeast_;   // atLeast_[d]: how many have at least d
   std::vector<std::unique_ptr<OwnSuffixes>> levels_;
 
-  std::vector<Node> nodes_;   // [0] is the root
+  BlockStore<Node> nodes_;   // [0] is the root
   std::vector<Index> freeNodes_;
   HashIndex children_;
   HashIndex handles_;
