@@ -11,11 +11,16 @@
 
 namespace netskim::cleaning {
 
-// 20 bytes, not 24: a joined stretch's row is most of the cleaning's memory.
+// 20 bytes, not 24: a joined stretch's row is most of the cleaning's memory. Its sum is kept
+// as two plain words, as a Fingerprint may not stand where its alignment is not kept.
 #pragma pack(push, 4)
 struct Segment {
-  Index open;              // where its "<" stands in the page
-  Fingerprint before;      // running sum of the row up to it (see SegmentRow)
+  Index open;  // where its "<" stands in the page
+  // The running sum of the row up to it (see SegmentRow).
+  std::uint64_t beforeA;
+  std::uint64_t beforeB;
+  Fingerprint before() const { return {beforeA, beforeB}; }
+  static Segment at(Index open, Fingerprint before) { return {open, before.a, before.b}; }
 };
 #pragma pack(pop)
 
@@ -39,14 +44,14 @@ class SegmentRow {
   const Segment& at(std::size_t i) const { return items_[begin_ + i]; }
   // The symbol of the fingerprint of at(i)'s characters (see symbolOf), from the sums.
   std::uint32_t symbolAt(std::size_t i) const {
-    const Fingerprint upTo = begin_ + i + 1 < end_ ? items_[begin_ + i + 1].before : sum_;
-    const Fingerprint from = items_[begin_ + i].before;
+    const Fingerprint upTo = begin_ + i + 1 < end_ ? items_[begin_ + i + 1].before() : sum_;
+    const Fingerprint from = items_[begin_ + i].before();
     return symbolOf(times(sub(upTo, from), rowPowerAt(-(place_ + static_cast<std::int64_t>(i)))));
   }
 
   // The fingerprint of the first `count` segments.
   Fingerprint prefix(std::size_t count) const {
-    const Fingerprint upTo = begin_ + count < end_ ? items_[begin_ + count].before : sum_;
+    const Fingerprint upTo = begin_ + count < end_ ? items_[begin_ + count].before() : sum_;
     return times(sub(upTo, beforeBegin()), rowPowerAt(-place_));
   }
   // The fingerprint of the characters of at(0).
@@ -62,8 +67,8 @@ class SegmentRow {
     const Fingerprint scale = rowPowerAt(place - near.place_);
     for (std::size_t j = 0; j < count; ++j) {
       const Segment& segment = near.items_[near.begin_ + j];
-      items_[begin_ - count + j] = {segment.open,
-                                    sub(after, times(sub(near.sum_, segment.before), scale))};
+      items_[begin_ - count + j] = Segment::at(
+          segment.open, sub(after, times(sub(near.sum_, segment.before()), scale)));
     }
     begin_ -= static_cast<Index>(count);
     place_ = static_cast<std::int32_t>(place);
@@ -77,8 +82,8 @@ class SegmentRow {
     const Fingerprint base = far.beforeBegin();
     for (std::size_t j = 0; j < count; ++j) {
       const Segment& segment = far.items_[far.begin_ + j];
-      items_[end_ + j] = {segment.open,
-                          add(sum_, times(sub(segment.before, base), scale))};
+      items_[end_ + j] =
+          Segment::at(segment.open, add(sum_, times(sub(segment.before(), base), scale)));
     }
     end_ += static_cast<Index>(count);
     sum_ = add(sum_, times(sub(far.sum_, base), scale));
@@ -90,7 +95,7 @@ class SegmentRow {
   void pushFar(Index open, Fingerprint text) {
     if (end_ == capacity_) growFar(std::max<std::size_t>(2, 3 * capacity_ / 2));
     const Fingerprint power = rowPowerAt(farPlace());
-    items_[end_++] = {open, sum_};
+    items_[end_++] = Segment::at(open, sum_);
     sum_ = add(sum_, times(text, power));
   }
   // A segment nearer the stretch's end than all others.
@@ -98,7 +103,7 @@ class SegmentRow {
     if (begin_ == 0) makeRoomNear();
     const Fingerprint after = beforeBegin();
     --place_;
-    items_[--begin_] = {open, sub(after, times(text, rowPowerAt(place_)))};
+    items_[--begin_] = Segment::at(open, sub(after, times(text, rowPowerAt(place_))));
   }
   void dropNear(std::size_t count) {
     place_ += static_cast<std::int32_t>(count);
@@ -106,7 +111,7 @@ class SegmentRow {
   }
 
  private:
-  Fingerprint beforeBegin() const { return begin_ < end_ ? items_[begin_].before : sum_; }
+  Fingerprint beforeBegin() const { return begin_ < end_ ? items_[begin_].before() : sum_; }
   std::int64_t farPlace() const { return place_ + static_cast<std::int64_t>(size()); }
   void makeRoomNear(std::size_t atLeast = 2) {
     const std::size_t room = std::max(atLeast, size() / 2);
