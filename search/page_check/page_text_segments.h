@@ -42,11 +42,14 @@ class SegmentRow {
   std::size_t size() const { return end_ - begin_; }
   bool empty() const { return begin_ == end_; }
   const Segment& at(std::size_t i) const { return items_[begin_ + i]; }
-  // The symbol of the fingerprint of at(i)'s characters (see symbolOf), from the sums.
+  // A 32-bit symbol of at(i)'s characters for the trie's child tables, from the first hash
+  // of their fingerprint alone (the fingerprints tell apart what shares a symbol).
   std::uint32_t symbolAt(std::size_t i) const {
-    const Fingerprint upTo = begin_ + i + 1 < end_ ? items_[begin_ + i + 1].before() : sum_;
-    const Fingerprint from = items_[begin_ + i].before();
-    return symbolOf(times(sub(upTo, from), rowPowerAt(-(place_ + static_cast<std::int64_t>(i)))));
+    const std::uint64_t upTo = begin_ + i + 1 < end_ ? items_[begin_ + i + 1].beforeA : sum_.a;
+    const std::int64_t place = place_ + static_cast<std::int64_t>(i);
+    const std::uint64_t text = mulMod(subMod(upTo, items_[begin_ + i].beforeA),
+                                      rowPowerAt(-place).a);
+    return static_cast<std::uint32_t>(mix(text * 0x9e3779b97f4a7c15ull) >> 32);
   }
 
   // The fingerprint of the first `count` segments.

@@ -70,10 +70,10 @@ class HashIndex {
   std::size_t count_ = 0;
 };
 
-// Lists threaded through a vector (or any store indexed alike): `head` is the first member,
-// each names its neighbours through `prev` and `next`.
-template <class Members, class Member>
-void pushFront(Members& members, Index& head, Index item, Index Member::*prev,
+// Lists threaded through a vector: `head` is the first member, each names its neighbours
+// through `prev` and `next`.
+template <class Member>
+void pushFront(std::vector<Member>& members, Index& head, Index item, Index Member::*prev,
                Index Member::*next) {
   members[item].*prev = kNone;
   members[item].*next = head;
@@ -81,8 +81,8 @@ void pushFront(Members& members, Index& head, Index item, Index Member::*prev,
   head = item;
 }
 
-template <class Members, class Member>
-void unlinkFrom(Members& members, Index& head, Index item, Index Member::*prev,
+template <class Member>
+void unlinkFrom(std::vector<Member>& members, Index& head, Index item, Index Member::*prev,
                 Index Member::*next) {
   const Member& member = members[item];
   if (member.*prev == kNone) {

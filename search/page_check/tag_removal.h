@@ -22,8 +22,9 @@ namespace netskim::cleaning {
 // the one in (parent's depth, its depth] with the most trailing zero bits.
 constexpr Index kWalked = 16;
 
-// The rows, the trie's nodes and the joined stretches, in blocks of their own: no copy of
-// them all as they grow in number, and no room lost at the end of a block.
+// The rows, in blocks of their own: no copy of them all as they grow in number, and no room
+// lost at the end of a block. (The trie's nodes and the `Joined` stay in vectors: walks read
+// them more often than rows, and a block's extra load costs more than their room.)
 template <class Item>
 class BlockStore {
  public:
@@ -192,7 +193,7 @@ class TagRemoval {
   static constexpr Index kDead = Index{1} << 31;
   static constexpr Index kNotJoined = kDead - 1;
   std::vector<Index> state_;
-  BlockStore<Joined> joined_;
+  std::vector<Joined> joined_;
   std::vector<Index> freeJoined_;
   std::vector<bool> alone_;   // by stretch: its own text from its first "<" has a key no
                               // other shares
@@ -215,7 +216,7 @@ class TagRemoval {
   std::vector<Index> atLeast_;   // atLeast_[d]: how many have at least d
   std::vector<std::unique_ptr<OwnSuffixes>> levels_;
 
-  BlockStore<Node> nodes_;   // [0] is the root
+  std::vector<Node> nodes_;   // [0] is the root
   std::vector<Index> freeNodes_;
   HashIndex children_;
   HashIndex handles_;
