@@ -45,7 +45,8 @@ class SegmentRow {
   // A 32-bit symbol of at(i)'s characters for the trie's child tables, from the first hash
   // of their fingerprint alone (the fingerprints tell apart what shares a symbol).
   std::uint32_t symbolAt(std::size_t i) const {
-    const std::uint64_t upTo = begin_ + i + 1 < end_ ? items_[begin_ + i + 1].beforeA : sum_.a;
+    std::uint64_t upTo = sum_.a;  // a copy: no reference to a packed member
+    if (begin_ + i + 1 < end_) upTo = items_[begin_ + i + 1].beforeA;
     const std::int64_t place = place_ + static_cast<std::int64_t>(i);
     const std::uint64_t text = mulMod(subMod(upTo, items_[begin_ + i].beforeA),
                                       rowPowerAt(-place).a);
