@@ -30,15 +30,18 @@ Bases drawBases() {
 
 const Bases kBases = drawBases();
 
-const std::array<Fingerprint, 128> kRowPowers = [] {
-  std::array<Fingerprint, 128> powers;
-  Fingerprint up{1, 1};
-  Fingerprint down{1, 1};
-  for (std::size_t i = 0; i < 64; ++i) {
-    powers[2 * i] = up;
-    powers[2 * i + 1] = down;
-    up = times(up, kBases.row);
-    down = times(down, kBases.rowInverse);
+const std::array<std::array<std::array<Fingerprint, kPowerDigits>, 3>, 2> kRowPowers = [] {
+  std::array<std::array<std::array<Fingerprint, kPowerDigits>, 3>, 2> powers;
+  for (int inverse = 0; inverse < 2; ++inverse) {
+    Fingerprint step = inverse ? kBases.rowInverse : kBases.row;
+    for (auto& level : powers[inverse]) {
+      Fingerprint power{1, 1};
+      for (Fingerprint& digit : level) {
+        digit = power;
+        power = times(power, step);
+      }
+      step = power;  // step^1024
+    }
   }
   return powers;
 }();

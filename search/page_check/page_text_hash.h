@@ -73,14 +73,28 @@ struct Bases {
 // Drawn when the program starts, so that the hashing of every character reads them without
 // asking whether they were drawn yet.
 extern const Bases kBases;
-// row^i at [2i] and its inverse at [2i + 1], for i below 64.
-extern const std::array<Fingerprint, 128> kRowPowers;
+// row^i for i below 2^30, in three tables of 1024 by ten bits of i, and the same for its
+// inverse: [direction][level][digit], row^(digit * 1024^level) or its inverse.
+constexpr std::size_t kPowerDigits = 1024;
+extern const std::array<std::array<std::array<Fingerprint, kPowerDigits>, 3>, 2> kRowPowers;
 
 // row^count, or its inverse.
 inline Fingerprint rowPower(std::size_t count, bool inverse = false) {
-  if (count < 64) return kRowPowers[2 * count + inverse];
+  const auto& table = kRowPowers[inverse];
+  if (count < kPowerDigits) return table[0][count];
+  if (count < kPowerDigits * kPowerDigits)
+    return times(table[0][count % kPowerDigits], table[1][count / kPowerDigits]);
+  if (count < kPowerDigits * kPowerDigits * kPowerDigits)
+    return times(times(table[0][count % kPowerDigits],
+                       table[1][count / kPowerDigits % kPowerDigits]),
+                 table[2][count / (kPowerDigits * kPowerDigits)]);
   const Fingerprint& base = inverse ? kBases.rowInverse : kBases.row;
   return {powMod(base.a, count), powMod(base.b, count)};
+}
+// row^place for a place on either side of 0.
+inline Fingerprint rowPowerAt(std::int64_t place) {
+  return place >= 0 ? rowPower(static_cast<std::size_t>(place))
+                    : rowPower(static_cast<std::size_t>(-place), true);
 }
 
 inline Fingerprint withCharacter(Fingerprint fingerprint, char c) {

@@ -88,6 +88,10 @@ class OwnSuffixes {
       suffixes_[end_[group]++] = a.stretch;
     }
     std::vector<Added>().swap(added_);
+    // The guess may be far above what the groups need: the table is cut to them.
+    std::size_t fit = 16;
+    while (fit < 2 * std::size_t{groups_}) fit *= 2;
+    if (fit < slots_.size()) rehash(fit);
   }
   // Calls visit(stretch) for each suffix under the key; those it returns true for are dropped.
   template <class Visit>

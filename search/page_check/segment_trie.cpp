@@ -64,7 +64,7 @@ void TagRemoval::clearHandle(Index node) {
 // The child of `node` whose edge begins with the row's next segment.
 Index TagRemoval::childAlong(Index node, const SegmentRow& row) {
   const Index depth = nodes_[node].depth;
-  const std::uint32_t symbol = row.at(depth).symbol;
+  const std::uint32_t symbol = row.symbolAt(depth);
   const auto length = static_cast<Index>(row.size());
   return children_.find(childKey(node, symbol), [&](Index child) {
     const Node& c = nodes_[child];

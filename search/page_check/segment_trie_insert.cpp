@@ -14,7 +14,7 @@ Index TagRemoval::split(Index node, Index depth, Fingerprint path) {
   clearHandle(node);
   const Index middle = newNode(parent, depth, nodes_[node].rep, symbol, path);
   setHandle(middle);
-  nodes_[node].symbol = pathOf(node).at(depth).symbol;
+  nodes_[node].symbol = pathOf(node).symbolAt(depth);
   linkChild(middle, node);
   setHandle(node);
   return middle;
@@ -45,7 +45,7 @@ void TagRemoval::place(Index stretch, Index node, Index depth) {
     return;
   }
   const Index leaf = newNode(node, static_cast<Index>(row.size()), stretch,
-                             row.at(depth).symbol, row.prefix(row.size()));
+                             row.symbolAt(depth), row.prefix(row.size()));
   setHandle(leaf);
   addStretchAt(stretch, leaf);
 }

@@ -23,22 +23,22 @@ namespace netskim::cleaning {
 constexpr Index kWalked = 16;
 
 // The rows, in blocks of their own: no copy of them all as they grow in number, and no room
-// lost at the end of a block.
-class RowStore {
+// lost at the end of a block. (The trie's nodes and the `Joined` stay in vectors: walks read
+// them more often than rows, and a block's extra load costs more than their room.)
+template <class Item>
+class BlockStore {
  public:
-  SegmentRow& operator[](Index row) { return blocks_[row / kPerBlock][row % kPerBlock]; }
-  const SegmentRow& operator[](Index row) const {
-    return blocks_[row / kPerBlock][row % kPerBlock];
-  }
+  Item& operator[](Index i) { return blocks_[i / kPerBlock][i % kPerBlock]; }
+  const Item& operator[](Index i) const { return blocks_[i / kPerBlock][i % kPerBlock]; }
   Index size() const { return size_; }
   void emplace_back() {
-    if (size_ % kPerBlock == 0) blocks_.push_back(std::make_unique<SegmentRow[]>(kPerBlock));
+    if (size_ % kPerBlock == 0) blocks_.push_back(std::make_unique<Item[]>(kPerBlock));
     ++size_;
   }
 
  private:
   static constexpr Index kPerBlock = 256;
-  std::vector<std::unique_ptr<SegmentRow[]>> blocks_;
+  std::vector<std::unique_ptr<Item[]>> blocks_;
   Index size_ = 0;
 };
 
@@ -200,7 +200,7 @@ class TagRemoval {
   Index tail_;
   Index first_ = 0;           // no live stretch before it
   Index front_ = kNone;
-  RowStore rows_;
+  BlockStore<SegmentRow> rows_;
   std::vector<Index> freeRows_;
 
   // The "<" of the page, a bit each, and how many stand before each word of bits.

@@ -47,7 +47,8 @@ namespace {
 
 // Random "<>ab" text, the page that makes the cleaning keep the most for each character:
 // its peak, the text it gives back included, stays within a small multiple of the page
-// (about 15 bytes a character; it was 21 when each stretch kept seven words).
+// (12.3 bytes a character; 14.7 when a joined stretch's row kept the powers of its ends and
+// rows grew twofold, 21 when each stretch kept seven words).
 TEST(PageTextMemory, RandomTextTakesAFewBytesACharacter) {
   std::mt19937 random(20261221);
   std::string page(256 * 1024, ' ');
@@ -57,7 +58,7 @@ TEST(PageTextMemory, RandomTextTakesAFewBytesACharacter) {
   const std::string text = pageText(page);
   const double perCharacter = static_cast<double>(peakBytes - before) / page.size();
   EXPECT_FALSE(text.empty());
-  EXPECT_LE(perCharacter, 16.0);
+  EXPECT_LE(perCharacter, 13.0);
 }
 
 }  // namespace
