@@ -77,7 +77,7 @@ std::optional<long> rollupKiB(pid_t process, std::initializer_list<std::string_v
 std::optional<long> proportionalSetKiB(pid_t process) { return rollupKiB(process, {"Pss:"}); }
 
 std::optional<long> privateKiB(pid_t process) {
-  return rollupKiB(process, {"Private_Clean:", "Private_Dirty:"});
+  return rollupKiB(process, {"Private_Dirty:"});
 }
 
 bool isRunning(pid_t process) {

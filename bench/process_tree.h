@@ -17,9 +17,11 @@ std::vector<pid_t> processTree(pid_t root);
 // each page once. Nothing when the process is gone or may not be read.
 std::optional<long> proportionalSetKiB(pid_t process);
 
-// The process's private memory in KiB ("Private_Clean:" and "Private_Dirty:" of the same
-// file): the pages no other process maps, which unlike the proportional size do not move
-// with whatever else on the machine maps the same libraries. Nothing when it may not be read.
+// The process's private dirty memory in KiB ("Private_Dirty:" of the same file): the pages
+// it has written that no other process maps, its own heap and stacks above all. Clean
+// private pages are left out: a library's pages count as private while no other process on
+// the machine maps them and as shared once one does, so with them the figure moved from run
+// to run with whatever else ran. Nothing when it may not be read.
 std::optional<long> privateKiB(pid_t process);
 
 // Whether the process is still there (a zombie waiting to be reaped is not).

@@ -53,6 +53,20 @@ std::string textOf(const QJsonValue& value, std::size_t maxBytes = std::string::
   return text;
 }
 
+// The inside of a JSON string written in printable ASCII without escapes, which reads as its
+// own bytes; nothing for any other value (Qt's types read those). `bytes` is a whole value
+// of an answer checked already.
+std::optional<std::string_view> plainAscii(std::string_view bytes) {
+  if (bytes.size() < 2 || bytes.front() != '"') return std::nullopt;
+  const std::string_view inner = bytes.substr(1, bytes.size() - 2);
+  const bool plain = std::all_of(inner.begin(), inner.end(), [](char c) {
+    const auto unit = static_cast<unsigned char>(c);
+    return unit >= 0x20 && unit < 0x7F && unit != '\\';
+  });
+  if (!plain) return std::nullopt;
+  return inner;
+}
+
 // The schemes an address may have: a result's own address may be an ftp one, a picture's not.
 enum class Schemes { Web, WebAndFtp };
 
@@ -208,9 +222,14 @@ constexpr std::array<std::string_view, 22> kFieldNames = {
 // One entry of the answer's list, its members found where they lie and read as asked for.
 class ResultFields {
  public:
-  explicit ResultFields(std::string_view entry) {
-    JsonCursor cursor(entry);
-    if (cursor.peek() != QJsonValue::Object) return;  // no field at all
+  // The entry at `cursor`, which moves past it: the members of an object are noted as they are
+  // passed, so that the answer's walk reads each entry once; any other value has no field.
+  // The cursor checks the entry as its skip() would, failing at the same place.
+  explicit ResultFields(JsonCursor& cursor) {
+    if (cursor.peek() != QJsonValue::Object) {
+      cursor.skip();
+      return;
+    }
     cursor.enter();
     while (cursor.next()) {
       const std::string name = cursor.name(16);
@@ -223,8 +242,40 @@ class ResultFields {
 
   // The field `name` (one of kFieldNames), a list read to its first `maxEntries`.
   QJsonValue operator()(std::string_view name, int maxEntries = 0) const {
+    return valueOf(bytes(name), maxEntries);
+  }
+
+  // The field `name` as it is written; empty when missing.
+  std::string_view bytes(std::string_view name) const {
     const auto known = std::find(kFieldNames.begin(), kFieldNames.end(), name);
-    return valueOf(values_[static_cast<std::size_t>(known - kFieldNames.begin())], maxEntries);
+    return values_[static_cast<std::size_t>(known - kFieldNames.begin())];
+  }
+
+  // textOf() of the field `name`: a plain text is read from its bytes, with no Qt text made.
+  std::string text(std::string_view name, std::size_t maxBytes = std::string::npos) const {
+    const std::optional<std::string_view> plain = plainAscii(bytes(name));
+    if (!plain) return textOf((*this)(name), maxBytes);
+    // As plainText() and textOf() have it: without blanks at either end, cut to maxBytes.
+    const std::size_t first = plain->find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    std::string text(plain->substr(first, plain->find_last_not_of(' ') - first + 1));
+    cutAtCharacter(text, maxBytes);
+    return text;
+  }
+
+  // addressOf() of the field `name`: an address written as it should be is taken as it is.
+  std::string address(std::string_view name, Schemes schemes, const QString& scheme) const {
+    if (const std::optional<std::string_view> plain = plainAscii(bytes(name))) {
+      // The blanks trimmed() takes away, the only ones printable ASCII holds.
+      const std::size_t first = plain->find_first_not_of(' ');
+      const std::string_view trimmed =
+          first == std::string_view::npos
+              ? std::string_view()
+              : plain->substr(first, plain->find_last_not_of(' ') - first + 1);
+      const QString text = QString::fromLatin1(trimmed.data(), qsizetype(trimmed.size()));
+      if (isPlainAddress(text, schemes)) return std::string(trimmed);
+    }
+    return addressOf((*this)(name), schemes, scheme);
   }
 
  private:
@@ -232,46 +283,47 @@ class ResultFields {
 };
 
 // The result an entry of the list holds; nothing without a usable url.
-std::optional<InstanceResult> resultOf(std::string_view entry, const QString& scheme) {
-  const ResultFields field(entry);
+std::optional<InstanceResult> resultOf(const ResultFields& field, const QString& scheme) {
   InstanceResult result;
-  result.url = addressOf(field("url"), Schemes::WebAndFtp, scheme);
+  result.url = field.address("url", Schemes::WebAndFtp, scheme);
   if (result.url.empty()) return std::nullopt;
-  result.title = textOf(field("title"), InstanceResult::kMaxTitleBytes);
-  result.content = textOf(field("content"), InstanceResult::kMaxContentBytes);
-  result.imageSource = addressOf(field("img_src"), Schemes::Web, scheme);
-  result.thumbnailSource = addressOf(field("thumbnail_src"), Schemes::Web, scheme);
+  result.title = field.text("title", InstanceResult::kMaxTitleBytes);
+  result.content = field.text("content", InstanceResult::kMaxContentBytes);
+  result.imageSource = field.address("img_src", Schemes::Web, scheme);
+  result.thumbnailSource = field.address("thumbnail_src", Schemes::Web, scheme);
   if (result.thumbnailSource.empty()) {
-    result.thumbnailSource = addressOf(field("thumbnail"), Schemes::Web, scheme);
+    result.thumbnailSource = field.address("thumbnail", Schemes::Web, scheme);
   }
   result.fileSize = fileSizeField(field("filesize"));
   if (result.fileSize.empty()) result.fileSize = fileSizeField(field("size"));
-  result.licence = textOf(field("license_name"), 200);
-  result.version = textOf(field("version"), 100);
+  result.licence = field.text("license_name", 200);
+  result.version = field.text("version", 100);
   // The fields of one kind of result are looked for in results of that kind, and in those
   // that do not say what kind they are.
-  const QJsonValue kind = field("template");
-  const auto mayBe = [&kind](QLatin1StringView name) {
-    return !kind.isString() || kind.toString() == name;
+  const std::optional<std::string_view> plainKind = plainAscii(field.bytes("template"));
+  const QJsonValue kind = plainKind ? QJsonValue() : field("template");
+  const auto mayBe = [&](std::string_view name) {
+    if (plainKind) return *plainKind == name;
+    return !kind.isString() || kind.toString() == QLatin1StringView(name);
   };
-  if (mayBe(QLatin1StringView("file.html"))) {
-    result.fileName = textOf(field("filename"), InstanceResult::kMaxTitleBytes);
-    result.mimeType = textOf(field("mimetype"), 100);
-    result.time = textOf(field("time"), 100);
+  if (mayBe("file.html")) {
+    result.fileName = field.text("filename", InstanceResult::kMaxTitleBytes);
+    result.mimeType = field.text("mimetype", 100);
+    result.time = field.text("time", 100);
   }
-  if (mayBe(QLatin1StringView("images.html"))) {
-    result.resolution = textOf(field("resolution"), 100);
-    result.imageFormat = textOf(field("img_format"), 100);
+  if (mayBe("images.html")) {
+    result.resolution = field.text("resolution", 100);
+    result.imageFormat = field.text("img_format", 100);
     // Enough entries for the 200 bytes listText keeps.
     result.formats = listText(field("formats", 64));
   }
-  if (mayBe(QLatin1StringView("torrent.html"))) {
+  if (mayBe("torrent.html")) {
     result.seeders = countField(field("seed"));
     result.leechers = countField(field("leech"));
   }
   result.engines = listText(field("engines", 64));
-  result.published = textOf(field("publishedDate"), 100);
-  if (result.published.empty()) result.published = textOf(field("pubdate"), 100);
+  result.published = field.text("publishedDate", 100);
+  if (result.published.empty()) result.published = field.text("pubdate", 100);
   return result;
 }
 
@@ -279,7 +331,7 @@ std::optional<InstanceResult> resultOf(std::string_view entry, const QString& sc
 struct AnswerParts {
   bool hasList = false;          // "results" is a list
   std::string_view notAList;     // else what "results" is, when given
-  std::vector<std::string_view> entries;  // the list's first kMaxResults entries
+  std::vector<ResultFields> entries;      // the list's first kMaxResults entries
   long long listed = 0;                   // the entries of the list
   std::string_view count;                 // "number_of_results"
   std::string_view engines;               // "unresponsive_engines"
@@ -308,8 +360,11 @@ std::optional<ReadAnswer> findParts(std::string_view json, AnswerParts& parts) {
       parts.listed = 0;
       cursor.enter();
       while (cursor.next()) {
-        const std::string_view entry = cursor.skip();
-        if (parts.entries.size() < InstanceAnswer::kMaxResults) parts.entries.push_back(entry);
+        if (parts.entries.size() < InstanceAnswer::kMaxResults) {
+          parts.entries.emplace_back(cursor);
+        } else {
+          cursor.skip();
+        }
         ++parts.listed;
       }
       continue;

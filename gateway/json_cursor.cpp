@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -206,6 +207,13 @@ std::string JsonCursor::name(std::size_t longest) {
   ++at_;
   // An escaped character takes at most six bytes ("\u00e9").
   if (quoted.size() > 6 * longest + 2) return {};
+  // A name of plain ASCII without escapes, as every member of an answer has, is its bytes.
+  const std::string_view inner = quoted.substr(1, quoted.size() - 2);
+  if (std::all_of(inner.begin(), inner.end(), [](char c) {
+        return c != '\\' && static_cast<unsigned char>(c) < 0x80;
+      })) {
+    return inner.size() <= longest ? std::string(inner) : std::string();
+  }
   std::string decoded = textOf(quoted).toStdString();
   return decoded.size() <= longest ? decoded : std::string();
 }

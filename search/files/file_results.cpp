@@ -106,11 +106,12 @@ FileResults parseFileResults(std::string_view pageText) {
   FileResults results;
   if (pageText.empty()) return results;
   results.changed = true;
-  if (pageText.find("not found") != std::string_view::npos) {
+  const PageReader page(pageText);
+  // Read with the page's own search: a find would stop at every "n" of the page.
+  if (page.find("not found")) {
     results.nothingFound = true;
     return results;
   }
-  const PageReader page(pageText);
   addFiles(page, results.rows);
   if (results.rows.size() < kFileRowsPerPage) addDirectories(page, results.rows);
   return results;

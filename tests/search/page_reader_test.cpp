@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <random>
+#include <string>
 
 namespace netskim {
 namespace {
@@ -78,6 +81,64 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundedFindCase{"a>b", ">", 0, 0, kNone},
                       BoundedFindCase{"a>b", ">", 0, kHuge, 1},
                       BoundedFindCase{"a>b", ">", kHuge, kHuge, kNone}));
+
+// The reader's find against the plain one of the standard library on the same stretch.
+std::optional<PagePosition> plainFind(std::string_view text, std::string_view anchor,
+                                      PagePosition from, PagePosition before) {
+  before = std::min(before, text.size());
+  if (from >= text.size() || before <= from) return kNone;
+  const std::size_t at = text.substr(from, before - from).find(anchor);
+  if (at == std::string_view::npos) return kNone;
+  return from + at;
+}
+
+// Pages whose anchors lie on every side of the sixteen characters the search holds at once,
+// and pages full of places that match an anchor at its two ends but not between them.
+TEST(PageReader, FindsWhereThePlainFindDoesOnShapedPages) {
+  for (const std::string_view anchor : {"<b> ", "not found", "&lt;dir&gt;", "<a", "ab"}) {
+    for (std::size_t at = 0; at < 70; ++at) {
+      for (const char fill : {'x', '<', 'b', ' '}) {
+        std::string page(at, fill);
+        page += anchor;
+        page += std::string(at % 19, fill);
+        for (const PagePosition from : {PagePosition{0}, PagePosition{1}, at, at + 1}) {
+          EXPECT_EQ(PageReader(page).find(anchor, from), plainFind(page, anchor, from, kHuge))
+              << anchor << " at " << at << " from " << from << " in " << page;
+          EXPECT_EQ(PageReader(page).find(anchor, from, page.size() - 1),
+                    plainFind(page, anchor, from, page.size() - 1))
+              << anchor << " at " << at << " before the end in " << page;
+        }
+      }
+    }
+  }
+  std::string nearMisses;
+  for (int i = 0; i < 3000; ++i) nearMisses += i % 2 ? "<bb " : "nox found ";
+  for (const std::string_view anchor : {"<b> ", "not found"}) {
+    const std::string page = nearMisses + std::string(anchor) + "tail";
+    EXPECT_EQ(PageReader(page).find(anchor), nearMisses.size()) << anchor;
+    EXPECT_EQ(PageReader(page).find(anchor, 0, page.size() - 5), kNone) << anchor;
+  }
+}
+
+// Seeded random pages of a few characters, so that anchors and their near misses abound.
+TEST(PageReader, FindsWhereThePlainFindDoesOnRandomPages) {
+  std::mt19937 random(20270105);
+  const std::string_view letters = "<b> a/";
+  const auto text = [&](std::size_t size) {
+    std::string made;
+    for (std::size_t i = 0; i < size; ++i) made += letters[random() % letters.size()];
+    return made;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    const std::string page = text(random() % (round % 10 == 0 ? 600 : 80));
+    const std::string anchor = text(1 + random() % (round % 3 == 0 ? 16 : 5));
+    const PagePosition from = random() % (page.size() + 2);
+    const PagePosition before = round % 2 ? kHuge : random() % (page.size() + 2);
+    ASSERT_EQ(PageReader(page).find(anchor, from, before), plainFind(page, anchor, from, before))
+        << '"' << anchor << "\" from " << from << " before " << before << " in \"" << page
+        << '"';
+  }
+}
 
 struct FieldCase {
   const char* text;
