@@ -10,8 +10,9 @@
 // the three programs are watched the same way from outside, through the environment alone,
 // and none holds any code for it. Memory is summed over the process and every process it
 // started (the embedded browser's helpers), read a while after the first paint (2 s unless
-// told): the proportional set size, and the private memory, which does not move with what
-// else on a shared machine maps the same libraries.
+// told): the proportional set size, and the private dirty memory (pages this tree wrote and
+// no other process maps), the figure that holds from run to run: clean private pages, a
+// library's code read by this tree alone, come and go with what else maps it.
 //
 // Then, for the program, the image tab as a user brings it up: Ctrl+Tab to the second tab,
 // and the time from the Ctrl+Tab that brings the image tab to its first paint, and to its
@@ -60,8 +61,8 @@ constexpr int kLeastGalleryPixels = 20000;
 constexpr int kLeastTabPixels = 20000;
 
 // The memory of a process tree: proportional (each shared page split among the processes
-// that map it, the machine's whole over) and private (pages no other process maps, which do
-// not move with whatever else runs on a shared machine).
+// that map it, the machine's whole over) and private dirty (pages the tree wrote that no other
+// process maps, which hold from run to run).
 struct Memory {
   long proportionalKiB = 0;
   long privateKiB = 0;
@@ -355,8 +356,8 @@ int main(int argc, char** argv) {
 
   std::printf("On %s (Xvfb, xcb)\n", qPrintable(display->name()));
   std::printf("%-20s %5s %13s %19s %9s | %s\n", "program", "round", "painted (ms)",
-              "PSS / private (MiB)", "processes",
-              "image tab: painted, page painted (ms), window kept, PSS / private (MiB)");
+              "PSS / private dirty (MiB)", "processes",
+              "image tab: painted, page painted (ms), window kept, PSS / private dirty (MiB)");
   for (int round = 1; round <= rounds; ++round) {
     for (size_t turn = 0; turn < programs.size(); ++turn) {
       Program& program = programs[(size_t(round) + turn) % programs.size()];
@@ -411,7 +412,7 @@ int main(int argc, char** argv) {
               "bare QWebEngineView: %.3gx (aim: at most 0.5x), / empty Qt window: %.3gx\n",
               settleMs, oursMemory, bareMemory, emptyMemory, oursMemory / bareMemory,
               oursMemory / emptyMemory);
-  std::printf("  private memory of the process tree (median): netskim %.1f MiB, bare "
+  std::printf("  private dirty memory of the process tree (median): netskim %.1f MiB, bare "
               "QWebEngineView %.1f MiB, empty Qt window %.1f MiB; netskim / bare "
               "QWebEngineView: %.3gx, / empty Qt window: %.3gx\n",
               oursPrivate, barePrivate, emptyPrivate, oursPrivate / barePrivate,
@@ -434,7 +435,7 @@ int main(int argc, char** argv) {
               tabPage.median / barePainted.median, tabPage.fastest / barePainted.fastest, kept,
               rounds);
   std::printf("Memory %d ms after the page is painted, of the process tree (median): PSS "
-              "%.1f MiB, %.3gx the bare QWebEngineView's; private %.1f MiB, %.3gx the bare "
+              "%.1f MiB, %.3gx the bare QWebEngineView's; private dirty %.1f MiB, %.3gx the bare "
               "QWebEngineView's\n",
               settleMs, tabMemory, tabMemory / bareMemory, tabPrivate, tabPrivate / barePrivate);
   return kept == rounds ? 0 : 2;
