@@ -69,5 +69,5 @@ BENCHMARK(BM_ParseFiles)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   netskim::bench::registerAnchorCounts(resultPage, kAnchor);
   return netskim::bench::runAgainstAnchorCounts(argc, argv, "BM_ParseFiles",
-                                                "File results parser / plain anchor count", 3);
+                                                "File results parser / plain anchor count", 2);
 }
