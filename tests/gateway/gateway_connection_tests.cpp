@@ -1,6 +1,7 @@
 // The gateway against clients that hold its connections: an answer nobody reads is dropped in
 // the time allowed, a body sent after a search is let go of only up to a bound, at most 256
-// connections are served (the one idle longest closed first), and a flood of silent
+// connections are served (more wait; one idle for a second gives its place, the one idle
+// longest first; none waiting for its answer is dropped), and a flood of silent
 // connections past the gateway's descriptors does not stop it serving.
 // And against an instance whose answers drip: what clients that went asked is given up, and
 // searches that drip hold up no other.

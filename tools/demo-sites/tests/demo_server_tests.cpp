@@ -27,7 +27,8 @@ class DemoServerTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // Past its bound, each new connection closes the one idle longest; the server answers on.
+  // Past its bound, a new connection waits until one has been idle for a second, then takes
+  // its place: the one idle longest goes first; the server answers on.
   void servesAtMostSoManyConnections() {
     demo::SiteTable sites;
     sites.add(demo::kDefaultPagesHost,
