@@ -1,5 +1,7 @@
 #include "gateway/json_cursor.h"
 
+#include "common/utf8.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringDecoder>
@@ -57,36 +59,11 @@ std::size_t plainBytes(std::string_view text) {
   return plain;
 }
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
 // The length of the UTF-8 character at the start of `bytes` (its first byte 0x80 or above),
 // 0 when it is none: a stray or overlong form, a surrogate or beyond U+10FFFF.
 std::size_t utf8Length(std::string_view bytes) {
-  const auto at = [&bytes](std::size_t i) {
-    return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
-  };
-  const unsigned char lead = at(0);
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  std::size_t length = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (at(1) < low || at(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (!isContinuation(at(i))) return 0;
-  }
-  return length;
+  if (bytes.empty() || static_cast<unsigned char>(bytes[0]) < 0x80) return 0;
+  return utf8SequenceLength(bytes);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "net/search_notes.h"
 
+#include "common/utf8.h"
 #include "net/ascii_letters.h"
 
 #include <algorithm>
@@ -99,40 +100,12 @@ void appendList(std::string& out, std::string_view name, const std::vector<std::
   out.append(name).append(": ").append(value).append("\r\n");
 }
 
-// The length of the UTF-8 character that begins with `lead`; 0 for a byte that begins none.
-int sequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 // The character that begins at `at`, when it is one of valid UTF-8; 0 and a length of 0 when not.
 char32_t characterAt(std::string_view text, std::size_t at, int& length) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  length = sequenceLength(lead);
-  if (length == 0 || at + static_cast<std::size_t>(length) > text.size()) {
-    length = 0;
-    return 0;
-  }
-  if (length == 1) return lead;
-  char32_t value = lead & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
-    if ((next & 0xC0) != 0x80) {
-      length = 0;
-      return 0;
-    }
-    value = (value << 6) | (next & 0x3F);
-  }
-  // Overlong forms, surrogates and what lies beyond U+10FFFF are no characters.
-  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < kLeast[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
-    length = 0;
-    return 0;
-  }
-  return value;
+  const std::string_view rest = text.substr(at);
+  const std::size_t found = utf8SequenceLength(rest);
+  length = static_cast<int>(found);
+  return found == 0 ? 0 : utf8Character(rest, found);
 }
 
 bool isBlanked(char32_t c) {

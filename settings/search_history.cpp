@@ -1,5 +1,6 @@
 #include "settings/search_history.h"
 
+#include "common/utf8.h"
 #include "settings/program_directory.h"
 #include "settings/text_file.h"
 
@@ -13,40 +14,9 @@ namespace {
 constexpr std::string_view kFirstLine = "Netskim search history 1";
 constexpr std::string_view kKeepName = "keep";
 
-// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing beyond
-// U+10FFFF), so that an entry reads back into the box as it was typed.
-bool isUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (text.size() - i < length) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
-    }
-    i += length;
-  }
-  return true;
-}
+// Whether the bytes are well-formed UTF-8, so that an entry reads back into the box as it was
+// typed.
+bool isUtf8(std::string_view text) { return isWellFormedUtf8(text); }
 
 // A box name is an object name: letters, digits and "_", as the file writes it unescaped.
 bool isBoxName(std::string_view name) {
