@@ -19,6 +19,9 @@ void ClientConnections::acceptFrom(QTcpServer& server, std::function<void(QTcpSo
   server_ = &server;
   serve_ = std::move(serve);
   server.setListenBacklogSize(kListenQueue);
+  // Connections wait in the system's queue, not in the server's list of those taken in, where
+  // each would hold a descriptor before it is counted.
+  server.setMaxPendingConnections(1);
   connect(&server, &QTcpServer::newConnection, this, &ClientConnections::accept);
 }
 

@@ -32,8 +32,7 @@ int descriptorsLeft() {
 
 DemoServer::DemoServer(SiteTable sites, QObject* parent)
     : QObject(parent), sites_(std::move(sites)) {
-  // Bursts of clients must queue rather than be refused by a short listen queue.
-  server_.setMaxPendingConnections(1024);
+  // Bursts of clients queue in the listen queue the connections set (1,024 deep).
   connections_.acceptFrom(server_, [this](QTcpSocket* socket) {
     new DemoConnection(socket, sites_, logging_, this);
   });
