@@ -3,9 +3,10 @@
 #include "app/about_box.h"
 #include "app/live_search_dialog.h"
 #include "app/main_window.h"
-#include "app/tab_strip.h"
-#include "modal_dialog.h"
 #include "app/proxy_dialog.h"
+#include "app/tab_strip.h"
+#include "dark_palette.h"
+#include "modal_dialog.h"
 #include "search/web/web_search_page.h"
 #include "site-layouts/http_message.h"
 #include "tab_driver.h"
@@ -73,20 +74,9 @@ bool searchDemoWeb(TestWindow& t, const std::string& words) {
   return search(t.page<WebSearchPage>(), QString::fromStdString(words));
 }
 
-// The web tab after a search on a dark desktop palette, as dark_palette_test sets it.
+// The web tab after a search on a dark desktop palette.
 bool darkWebSearch(TestWindow& t, const QString& path) {
-  QPalette dark;
-  const QColor window(45, 45, 45), base(30, 30, 30), text(230, 230, 230);
-  for (const auto& [role, colour] :
-       {std::pair{QPalette::Window, window}, {QPalette::Base, base},
-        {QPalette::AlternateBase, QColor(40, 40, 40)}, {QPalette::Button, window},
-        {QPalette::WindowText, text}, {QPalette::Text, text}, {QPalette::ButtonText, text},
-        {QPalette::Light, QColor(90, 90, 90)}, {QPalette::Midlight, QColor(70, 70, 70)},
-        {QPalette::Mid, QColor(60, 60, 60)}, {QPalette::Dark, QColor(20, 20, 20)},
-        {QPalette::Shadow, QColor(0, 0, 0)}, {QPalette::ToolTipBase, base},
-        {QPalette::ToolTipText, text}, {QPalette::PlaceholderText, QColor(150, 150, 150)}})
-    dark.setColor(role, colour);
-  QApplication::setPalette(dark);
+  QApplication::setPalette(darkPalette());
   t.restart();
   const bool saved = searchDemoWeb(t, "library") && save(*t.window, path);
   QApplication::setPalette(QApplication::style()->standardPalette());

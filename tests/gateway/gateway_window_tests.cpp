@@ -27,6 +27,7 @@
 #include "search/web/web_search_page.h"
 #include "test_main.h"
 #include "test_window.h"
+#include "window_behind_gateway.h"
 #include "tls_server.h"
 #include "gateway/gateway_server.h"
 
@@ -35,29 +36,9 @@ using namespace netskim::test;
 
 namespace {
 
-// What the gateway passes on may go to the tests' servers on loopback.
-gateway::RelayLimits loopbackLimits() {
-  gateway::RelayLimits limits;
-  limits.reachable = gateway::AddressPolicy::loopback();
-  return limits;
-}
-
 // The window, the gateway and the instance behind it.
-struct Live {
-  explicit Live(gateway::RelayLimits limits = loopbackLimits(), QUrl instanceUrl = {},
-                gateway::FetchLimits instanceLimits = {}) {
-    gateway = std::make_unique<gateway::GatewayServer>(
-        instanceUrl.isEmpty() ? instance.url() : instanceUrl, sites::SiteHosts{}, limits,
-        instanceLimits);
-    gateway->listen(0);
-    // The sites' own names, as the program asks the proxy for them.
-    t.endpoints = Endpoints{};
-    t.restart();
-    ProxySettings& proxy = t.window->proxySettings();
-    proxy.enabled = true;
-    proxy.host = "127.0.0.1";
-    proxy.port = gateway->port();
-  }
+struct Live : WindowBehindGateway {
+  using WindowBehindGateway::WindowBehindGateway;
 
   bool shown(const QString& text) const {
     for (const ShownMessage& each : t.messages.shown)
@@ -92,10 +73,6 @@ struct Live {
     for (const Thumbnail& shown : page.thumbnails()) thumbnails.push_back(shown.thumbnailAddress);
     return thumbnails;
   }
-
-  FakeInstance instance;
-  std::unique_ptr<gateway::GatewayServer> gateway;
-  TestWindow t;
 };
 
 // Bytes written as a literal, NULs included.

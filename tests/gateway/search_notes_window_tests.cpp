@@ -21,6 +21,7 @@
 #include "search/web/web_search_page.h"
 #include "test_main.h"
 #include "test_window.h"
+#include "window_behind_gateway.h"
 #include "app/tab_strip.h"
 #include "gateway/gateway_server.h"
 #include "ui/status_panels.h"
@@ -31,21 +32,7 @@ using namespace netskim::test;
 namespace {
 
 // The window, the gateway and the instance behind it.
-struct Live {
-  Live() {
-    gateway::RelayLimits limits;
-    limits.reachable = gateway::AddressPolicy::loopback();
-    gateway = std::make_unique<gateway::GatewayServer>(instance.url(), sites::SiteHosts{},
-                                                       limits, gateway::FetchLimits{});
-    gateway->listen(0);
-    t.endpoints = Endpoints{};
-    t.restart();
-    ProxySettings& proxy = t.window->proxySettings();
-    proxy.enabled = true;
-    proxy.host = "127.0.0.1";
-    proxy.port = gateway->port();
-  }
-
+struct Live : WindowBehindGateway {
   // Brings the tab to the front as a click on it does, then searches `words` as its user does:
   // true once the tab is at rest again.
   [[nodiscard]] bool search(SearchPage& page, const QString& words) {
@@ -70,9 +57,6 @@ struct Live {
     return texts;
   }
 
-  FakeInstance instance;
-  std::unique_ptr<gateway::GatewayServer> gateway;
-  TestWindow t;
 };
 
 // `answer` with the instance's own fields beside its results.
